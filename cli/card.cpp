@@ -1,0 +1,127 @@
+#include "cli/card.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+
+#include "app/flow.h"
+#include "params/params.h"
+#include "platform/bmp.h"
+
+namespace gc::cli {
+namespace {
+
+// Start-up makes its folder; a card is never saved through the flow.
+class NoFiles final : public Files {
+ public:
+  FileResult CreateFolder(const std::string&) override { return {}; }
+  FileResult WriteFileAtomically(const std::string&, const std::vector<std::uint8_t>&) override {
+    return {};
+  }
+};
+
+// A window with fresh state whose prompt answers `name`. The clock is fixed:
+// it only names saved files and never changes pixels. Large (three
+// canvases), so it lives on the heap.
+struct Window {
+  explicit Window(const std::string& name) : prompt({name}) {
+    if (!CheckName(name).ok) throw std::invalid_argument("not a valid name: " + name);
+  }
+  ScriptedPrompt prompt;
+  FixedClock clock;
+  NoEvents events;
+  NoFiles files;
+  Form1 form{Services{clock, events, prompt, files, ""}};
+};
+
+void AppendNumber(std::string& out, const char* key, double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, ", \"%s\": %.17g", key, v);
+  out += buf;
+}
+
+void AppendJsonString(std::string& out, const std::string& s) {
+  out += '"';
+  for (const char c : s) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (u < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", u);
+      out += buf;
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+}
+
+}  // namespace
+
+Canvas RenderCard(const std::string& name) {
+  auto window = std::make_unique<Window>(name);
+  Form_Load(window->form);
+  return std::move(window->form.Picture1);
+}
+
+std::vector<std::uint8_t> EncodeCard(const Canvas& card, Format format) {
+  if (format == Format::Bmp) return EncodeBmp(card);
+  QImage image(card.width(), card.height(), QImage::Format_RGB888);
+  for (int y = 0; y < card.height(); ++y) {
+    uchar* out = image.scanLine(y);
+    const std::uint32_t* in = card.pixels() + static_cast<std::size_t>(y) * card.width();
+    for (int x = 0; x < card.width(); ++x) {
+      out[3 * x] = in[x] & 0xFF;
+      out[3 * x + 1] = (in[x] >> 8) & 0xFF;
+      out[3 * x + 2] = (in[x] >> 16) & 0xFF;
+    }
+  }
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  // Quality 75 is zlib level 2: about half the encoding time of the
+  // default level for files about 6 % larger (measured on a card).
+  if (!image.save(&buffer, "PNG", 75)) throw std::runtime_error("PNG encoding failed");
+  return {bytes.begin(), bytes.end()};
+}
+
+CardInfo DrawCardInfo(const std::string& name) {
+  auto window = std::make_unique<Window>(name);
+  Form1& f = window->form;
+  // The draws of start-up and NewPicture up to the scan, then the scan's
+  // first two, in the same order and with the same formulas.
+  SeedFromName(f);
+  BuildRamp(f);
+  DrawParameters(f);
+  for (int k = 0; k < 3; ++k) f.rnd.Draw();
+  PictureState& s = f.st;
+  LetSng(s.rr, Num(f.rnd.Draw()) * 22 + 3);
+  LetSng(s.nac, Floor(Num(f.rnd.Draw()) * 18 + 1));
+  return {name, s.seed, s.tip1, s.tip2, s.tip3, s.pozic0, s.fi0, s.r0,
+          s.fak1, s.fak2, s.fak3, s.rr, s.nac};
+}
+
+std::string InfoJson(const CardInfo& info) {
+  std::string out = "{\"name\": ";
+  AppendJsonString(out, info.name);
+  AppendNumber(out, "seed", info.seed);
+  AppendNumber(out, "tip1", info.tip1);
+  AppendNumber(out, "tip2", info.tip2);
+  AppendNumber(out, "tip3", info.tip3);
+  AppendNumber(out, "pozic0", info.pozic0);
+  AppendNumber(out, "fi0", info.fi0);
+  AppendNumber(out, "r0", info.r0);
+  AppendNumber(out, "fak1", info.fak1);
+  AppendNumber(out, "fak2", info.fak2);
+  AppendNumber(out, "fak3", info.fak3);
+  AppendNumber(out, "rr", info.rr);
+  AppendNumber(out, "nac", info.nac);
+  return out + "}";
+}
+
+}  // namespace gc::cli
