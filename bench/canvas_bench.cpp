@@ -16,7 +16,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/canvas.h"
+#include "core/base/canvas.h"
 
 namespace {
 

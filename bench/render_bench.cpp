@@ -20,11 +20,11 @@
 #include <string>
 #include <vector>
 
-#include "app/flow.h"
-#include "platform/bmp.h"
+#include "core/flow/flow.h"
+#include "core/base/bmp.h"
 #include <fstream>
-#include "params/params.h"
-#include "render/render.h"
+#include "core/params/params.h"
+#include "core/render/render.h"
 
 namespace gc {
 namespace {

@@ -11,13 +11,14 @@
 #include <memory>
 #include <string>
 
-#include "app/flow.h"
-#include "app/main_window.h"
-#include "app/qt_event_pump.h"
-#include "platform/clock.h"
-#include "platform/events.h"
-#include "platform/files.h"
-#include "platform/prompt.h"
+#include "system/disk_files.h"
+#include "core/flow/flow.h"
+#include "qt/main_window.h"
+#include "qt/qt_event_pump.h"
+#include "core/picture/clock.h"
+#include "core/picture/events.h"
+#include "core/flow/files.h"
+#include "core/flow/prompt.h"
 
 namespace gc {
 namespace {

@@ -1,3 +1,4 @@
+#include "system/disk_files.h"
 #include "cli/batch.h"
 
 #include <chrono>
@@ -7,7 +8,7 @@
 #include <thread>
 
 #include "cli/card.h"
-#include "platform/files.h"
+#include "core/flow/files.h"
 
 namespace gc::cli {
 

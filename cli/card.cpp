@@ -7,9 +7,9 @@
 #include <memory>
 #include <stdexcept>
 
-#include "app/flow.h"
-#include "params/params.h"
-#include "platform/bmp.h"
+#include "core/flow/flow.h"
+#include "core/params/params.h"
+#include "core/base/bmp.h"
 
 namespace gc::cli {
 namespace {

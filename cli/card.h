@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cli/file_names.h"
-#include "platform/canvas.h"
+#include "core/base/canvas.h"
 
 namespace gc::cli {
 

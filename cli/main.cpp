@@ -19,12 +19,13 @@
 #include <thread>
 #include <unordered_map>
 
+#include "system/disk_files.h"
 #include "cli/batch.h"
 #include "cli/card.h"
 #include "cli/file_names.h"
 #include "cli/names_file.h"
 #include "cli/progress.h"
-#include "platform/files.h"
+#include "core/flow/files.h"
 
 namespace {
 

@@ -5,4 +5,4 @@ add_library(gc_cli_names STATIC
   ${CMAKE_CURRENT_LIST_DIR}/names_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_names.cpp
 )
-target_link_libraries(gc_cli_names PUBLIC gc_flow)
+target_link_libraries(gc_cli_names PUBLIC gc_core)

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/flow.h"
+#include "core/flow/flow.h"
 
 namespace gc::cli {
 

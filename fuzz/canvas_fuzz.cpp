@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/bmp.h"
-#include "platform/canvas.h"
+#include "core/base/bmp.h"
+#include "core/base/canvas.h"
 
 namespace {
 

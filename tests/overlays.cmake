@@ -4,5 +4,5 @@ add_executable(test_overlays
   overlays/ornament_rings_test.cpp
   overlays/greeting_test.cpp
 )
-target_link_libraries(test_overlays PRIVATE gc_overlays GTest::gtest_main)
+target_link_libraries(test_overlays PRIVATE gc_core GTest::gtest_main)
 gtest_discover_tests(test_overlays)

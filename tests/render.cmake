@@ -4,5 +4,5 @@ add_executable(test_render
   render/brush_test.cpp
   render/scan_test.cpp
 )
-target_link_libraries(test_render PRIVATE gc_flow GTest::gtest_main)
+target_link_libraries(test_render PRIVATE gc_core GTest::gtest_main)
 gtest_discover_tests(test_render)

@@ -10,11 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "app/form1.h"
-#include "platform/clock.h"
-#include "platform/events.h"
-#include "platform/files.h"
-#include "platform/prompt.h"
+#include "system/disk_files.h"
+#include "core/flow/form1.h"
+#include "core/picture/clock.h"
+#include "core/picture/events.h"
+#include "core/flow/files.h"
+#include "core/flow/prompt.h"
 
 namespace gc::testing {
 
@@ -46,9 +47,8 @@ class TempDir {
 };
 
 struct FakeHost {
-  explicit FakeHost(std::vector<std::string> answers = {}, float seconds = 0.0f)
-      : clock("01-01-2011", "00:00:00", seconds),
-        prompt(std::move(answers)),
+  explicit FakeHost(std::vector<std::string> answers = {})
+      : prompt(std::move(answers)),
         folder((tmp.path() / "wimgx").string() + "/"),
         form(std::make_unique<Form1>(Services{clock, events, prompt, files, folder})) {}
 

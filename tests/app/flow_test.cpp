@@ -1,6 +1,7 @@
 // The picture flow driven headless: start-up order, seeding from the name,
 // and the save, with a scripted prompt, a fixed clock and a temporary folder.
-#include "app/flow.h"
+#include "system/disk_files.h"
+#include "core/flow/flow.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -13,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/bmp.h"
-#include "platform/rng.h"
+#include "core/base/bmp.h"
+#include "core/base/rng.h"
 #include "tests/app/flow_fixture.h"
 
 namespace gc {
@@ -137,17 +138,11 @@ struct CallLog {
 class LoggingClock final : public Clock {
  public:
   LoggingClock(CallLog& log, float seconds) : log_(log), seconds_(seconds) {}
-  float SecondsSinceMidnight() override {
-    log_.calls.push_back("clock.seconds");
-    return seconds_;
-  }
-  std::string DateText() override {
-    log_.calls.push_back("clock.date");
-    return "01-01-2011";
-  }
-  std::string TimeText() override {
-    log_.calls.push_back("clock.time");
-    return "00:00:00";
+  LocalTime Now() override {
+    log_.calls.push_back("clock.now");
+    const int whole = static_cast<int>(seconds_);
+    return {2011, 1, 1, whole / 3600, whole / 60 % 60, whole % 60,
+            static_cast<int>((seconds_ - static_cast<float>(whole)) * 1e9f)};
   }
 
  private:
@@ -221,18 +216,17 @@ TEST(FormLoad, StepsRunInOrderAndSetTheGeometry) {
   Form_Load(f);
 
   const CallLog& log = h.log;
-  ASSERT_EQ(log.Index("clock.seconds"), 0);
+  ASSERT_EQ(log.Index("clock.now"), 0);
   EXPECT_EQ(log.Index("files.mkdir"), 1);
   EXPECT_EQ(log.Index("prompt.ask"), 2);
   ASSERT_GT(log.Index("events"), 2);  // the picture is built after seeding
   const int asks = static_cast<int>(std::count(log.calls.begin(), log.calls.end(), "prompt.ask"));
   EXPECT_EQ(asks, 1);
-  for (const char* later : {"clock.date", "clock.time"}) {
-    const int k = log.Index(later);
-    if (k >= 0) {
-      EXPECT_GT(k, 2) << later;
-    }
-  }
+  // The picture's own reading (its file name) comes after the seeding.
+  const auto second_reading =
+      std::find(log.calls.begin() + 1, log.calls.end(), std::string("clock.now"));
+  ASSERT_NE(second_reading, log.calls.end());
+  EXPECT_GT(second_reading - log.calls.begin(), 2);
   EXPECT_TRUE(fs::is_directory(folder));
 
   EXPECT_EQ(f.st.t1, "enter your name and surname");

@@ -12,10 +12,11 @@
 #include <memory>
 #include <thread>
 
-#include "app/flow.h"
-#include "app/main_window.h"
-#include "app/name_prompt.h"
-#include "app/qt_event_pump.h"
+#include "system/disk_files.h"
+#include "core/flow/flow.h"
+#include "qt/main_window.h"
+#include "qt/name_prompt.h"
+#include "qt/qt_event_pump.h"
 #include "tests/app/flow_fixture.h"
 
 namespace gc {

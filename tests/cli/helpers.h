@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "app/flow.h"
+#include "core/flow/flow.h"
 #include "cli/card.h"
-#include "platform/bmp.h"
+#include "core/base/bmp.h"
 
 namespace gc::cli::testing {
 
@@ -41,7 +41,7 @@ class YieldHook final : public EventPump {
 struct FlowWindow {
   explicit FlowWindow(const std::string& name) : prompt({name}) {}
   ScriptedPrompt prompt;
-  FixedClock clock{"11-16-2010", "08:48:21", 31701.0f};
+  FixedClock clock{{2010, 11, 16, 8, 48, 21}};
   YieldHook events;
   MemoryFiles files;
   Form1 form{Services{clock, events, prompt, files, "/nonexistent/"}};

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/form1.h"
+#include "core/flow/form1.h"
 
 namespace gc::testing_overlays {
 

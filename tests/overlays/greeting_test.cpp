@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "overlays/overlays.h"
+#include "core/overlays/overlays.h"
 #include "tests/overlays/fixture.h"
 
 namespace gc {

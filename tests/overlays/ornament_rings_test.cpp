@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "overlays/overlays.h"
+#include "core/overlays/overlays.h"
 #include "tests/overlays/fixture.h"
 #include "tests/overlays/placement_model.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/rng.h"
+#include "core/base/rng.h"
 
 namespace gc::testing_overlays {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <functional>
 
-#include "overlays/overlays.h"
+#include "core/overlays/overlays.h"
 #include "tests/overlays/fixture.h"
 
 namespace gc {

@@ -2,7 +2,8 @@
 
 #include <functional>
 
-#include "params/params.h"
+#include "core/flow/form1.h"
+#include "core/params/params.h"
 #include "tests/params/scripted_draws.h"
 
 namespace gc {
@@ -76,7 +77,7 @@ struct Window {
 };
 
 TEST(DrawParameters, TakesNineDrawsOfTheSharedGenerator) {
-  Window w(FixedClock("11-16-2010", "08:48:21"));
+  Window w(FixedClock({2010, 11, 16, 8, 48, 21}));
   w.f.rnd.Reset(-1);
   w.f.rnd.Seed(4397584);
   Rng expected = w.f.rnd;  // the same sequence, drawn here by hand

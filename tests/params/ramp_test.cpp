@@ -2,7 +2,8 @@
 
 #include <functional>
 
-#include "params/params.h"
+#include "core/flow/form1.h"
+#include "core/params/params.h"
 #include "tests/params/scripted_draws.h"
 
 namespace gc {

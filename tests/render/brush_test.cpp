@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "render/render.h"
+#include "core/render/render.h"
 #include "tests/render/headless.h"
 
 namespace gc {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/flow.h"
-#include "app/form1.h"
+#include "core/flow/flow.h"
+#include "core/flow/form1.h"
 
 namespace gc {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "render/render.h"
-#include "render/world.h"
+#include "core/render/render.h"
+#include "core/render/world.h"
 #include "tests/render/headless.h"
 
 namespace gc {

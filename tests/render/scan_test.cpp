@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "params/params.h"
-#include "render/render.h"
+#include "core/params/params.h"
+#include "core/render/render.h"
 #include "tests/render/headless.h"
 
 namespace gc {

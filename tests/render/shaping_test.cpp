@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "render/render.h"
+#include "core/render/render.h"
 #include "tests/render/headless.h"
 
 namespace gc {

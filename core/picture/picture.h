@@ -1,0 +1,45 @@
+// The picture record: everything one picture is made with. The picture
+// state, the shared generator, the two canvases and the surface the picture
+// is shown on, and the two things a picture asks of its host while it is
+// made: the clock its file name is read from, and the per-row yield.
+// Every procedure of a picture gets the record explicitly.
+#pragma once
+
+#include "core/base/canvas.h"
+#include "core/base/rng.h"
+#include "core/picture/clock.h"
+#include "core/picture/events.h"
+#include "core/picture/picture_state.h"
+
+namespace gc {
+
+// Layout of the surface the picture is shown on (the window's client area),
+// in pixels.
+inline constexpr int kCanvasWidth = 700, kCanvasHeight = 525;
+inline constexpr int kPicture1Left = 32, kPicture1Top = 24;
+inline constexpr int kClientWidth = 764, kClientHeight = 665;
+
+struct Picture {
+  Picture(Clock& c, EventPump& e) : clock(c), events(e) {
+    // The surface's text (the caption's mark) shows white on its black.
+    surface.fore_color = 0xFFFFFF;
+  }
+
+  PictureState st;
+  Rng rnd;
+  Canvas Picture1{kCanvasWidth, kCanvasHeight};
+  Canvas Picture2{kCanvasWidth, kCanvasHeight};
+  Canvas surface{kClientWidth, kClientHeight};  // the client area the picture is shown on
+  Clock& clock;
+  EventPump& events;
+
+  // Set by "exit"; the host's event pump then ends the program at once by
+  // throwing ProgramEnd out of the yield.
+  bool end_requested = false;
+};
+
+// Unwinds every unfinished procedure when the program ends mid-picture. Not a
+// RuntimeError, so no procedure that skips failures stops it.
+struct ProgramEnd {};
+
+}  // namespace gc

@@ -1,0 +1,14 @@
+add_executable(test_platform
+  base/numbers_test.cpp
+  base/rng_test.cpp
+)
+target_link_libraries(test_platform PRIVATE gc_core GTest::gtest_main)
+gtest_discover_tests(test_platform)
+
+add_executable(test_canvas
+  base/canvas_test.cpp
+  base/text_test.cpp
+  base/bmp_test.cpp
+)
+target_link_libraries(test_canvas PRIVATE gc_core GTest::gtest_main)
+gtest_discover_tests(test_canvas)
