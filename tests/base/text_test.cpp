@@ -96,6 +96,35 @@ TEST(CanvasText, ClipsAtEveryEdgeAndNeverWraps) {
   }
 }
 
+// Every character the caption can print, at the caption's size and at the
+// surfaces' default size (the window's mark), pixel for pixel as first
+// measured; the glyphs must not change from one build, platform or font
+// library to the next.
+TEST(CanvasText, GlyphsKeepTheirExactPixels) {
+  std::string ascii;
+  for (char ch = 32; ch < 127; ++ch) ascii += ch;
+  struct Case {
+    float points;
+    std::string text;
+    std::uint64_t fnv;
+    int ascent, height;
+  };
+  for (const Case& k : std::vector<Case>{
+           {12.0f, ascii, 200509189334815990ull, 15, 19},
+           {8.25f, ascii, 14660420950819146262ull, 11, 13},
+           {12.0f, "\xff*", 10442361501451730949ull, 15, 19},  // replacement character, then the mark
+           {8.25f, "\xff*", 12152495469688931251ull, 11, 13},
+       }) {
+    const Canvas c = Printed(k.text, 3, 2, k.points, 1100, 24);
+    std::uint64_t h = 14695981039346656037ull;
+    for (int i = 0; i < c.width() * c.height(); ++i) h = (h ^ c.pixels()[i]) * 1099511628211ull;
+    const LineMetrics m = MetricsFor(k.points);
+    EXPECT_EQ(h, k.fnv) << k.points << " " << k.text;
+    EXPECT_EQ(m.ascent, k.ascent) << k.points;
+    EXPECT_EQ(m.height, k.height) << k.points;
+  }
+}
+
 TEST(CanvasText, PrintEndsTheLine) {
   Canvas c(100, 100);
   c.font_size = 12;
