@@ -19,21 +19,37 @@ constexpr int kSeriesTerms = 30;  // |r|^61 / 61! < 2^-290 for |r| <= 0.79
 constexpr std::uint32_t kSeriesError = 64;    // units of 2^-288, generous
 constexpr std::uint32_t kQuotientError = 4;   // units of the 192-bit quotient
 
-Fixed SinSeries(const Fixed& r) {
-  const Fixed z = fixed::Mul(r, r);
-  Fixed t = fixed::One();
-  for (std::uint32_t n = kSeriesTerms; n >= 1; --n)
-    t = fixed::Sub(fixed::One(), fixed::DivSmall(fixed::Mul(z, t), (2 * n) * (2 * n + 1)));
-  return fixed::Mul(r, t);
+// 1/(2n+1)! and 1/(2n)!, built once by exact small divisions.
+struct SeriesCoefficients {
+  Fixed sin[kSeriesTerms + 1], cos[kSeriesTerms + 1];
+};
+
+SeriesCoefficients MakeCoefficients() {
+  SeriesCoefficients c;
+  Fixed f = fixed::One();
+  c.cos[0] = f;
+  for (std::uint32_t m = 1; m <= 2 * kSeriesTerms + 1; ++m) {
+    f = fixed::DivSmall(f, m);
+    (m % 2 ? c.sin : c.cos)[m / 2] = f;
+  }
+  return c;
 }
 
-Fixed CosSeries(const Fixed& r) {
-  const Fixed z = fixed::Mul(r, r);
-  Fixed t = fixed::One();
-  for (std::uint32_t n = kSeriesTerms; n >= 1; --n)
-    t = fixed::Sub(fixed::One(), fixed::DivSmall(fixed::Mul(z, t), (2 * n - 1) * (2 * n)));
+const SeriesCoefficients& Coefficients() {
+  static const SeriesCoefficients c = MakeCoefficients();
+  return c;
+}
+
+// c0 - z (c1 - z (c2 - ...)); every partial sum stays positive because
+// z c(n+1) < c(n) for z < 1.
+Fixed Alternating(const Fixed* c, const Fixed& z) {
+  Fixed t = c[kSeriesTerms];
+  for (int n = kSeriesTerms - 1; n >= 0; --n) t = fixed::Sub(c[n], fixed::Mul(t, z));
   return t;
 }
+
+Fixed SinSeries(const Fixed& r) { return fixed::Mul(r, Alternating(Coefficients().sin, fixed::Mul(r, r))); }
+Fixed CosSeries(const Fixed& r) { return Alternating(Coefficients().cos, fixed::Mul(r, r)); }
 
 double PowerOfTwo(int e) {  // normal range only
   return std::bit_cast<double>(static_cast<std::uint64_t>(e + 1023) << 52);
@@ -50,9 +66,10 @@ bool Bit(const std::uint32_t* w, int n, int bit) {
 }
 
 bool AnyBitBelow(const std::uint32_t* w, int n, int bit) {
-  for (int b = 0; b < bit; ++b)
-    if (Bit(w, n, b)) return true;
-  return false;
+  const int full = bit / 32, rest = bit % 32;
+  for (int k = n - full; k < n; ++k)
+    if (w[k] != 0) return true;
+  return rest != 0 && (w[n - 1 - full] & ((std::uint32_t{1} << rest) - 1)) != 0;
 }
 
 // big * 2^scale rounded to nearest, ties to even; big has more than 54 bits

@@ -32,7 +32,7 @@ struct Estimate {
 // Relative error bounds of the fast evaluation of sin r, cos r (and of
 // their quotient), checked against MPFR by tests/math/trig_check.cpp.
 inline constexpr double kSinCosEps = 0x1p-64;
-inline constexpr double kTanEps = 0x1p-62;
+inline constexpr double kTanEps = 0x1.0001p-63;  // two of the above, plus the quotient's 2^-100
 // 1.5 2^52: adding and subtracting it rounds to a whole number.
 inline constexpr double kRoundShifter = 0x1.8p52;
 
@@ -78,7 +78,7 @@ inline Estimate FromReduced(dd::DD r, unsigned q, double rerr) {
   Estimate out;
   if constexpr (K == Kind::kTan) {
     const dd::DD s = SinSum(e, p), c = CosSum(e, p);
-    out.v = (q & 1) ? dd::Neg(dd::Div(c, s)) : dd::Div(s, c);
+    out.v = (q & 1) ? dd::Neg(dd::DivFast(c, s)) : dd::DivFast(s, c);
     if (negative) out.v = dd::Neg(out.v);
     // d tan / dr = 1 + tan^2, d cot / dr = -(1 + cot^2)
     const double h = Magnitude(out.v.hi);
