@@ -6,8 +6,22 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 namespace gc::cr::fixed {
+
+// The bits of a double and back (memcpy: older standard libraries of the
+// WebAssembly toolchain lack std::bit_cast).
+inline std::uint64_t BitsOf(double v) {
+  std::uint64_t b;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+inline double DoubleOf(std::uint64_t b) {
+  double v;
+  std::memcpy(&v, &b, sizeof v);
+  return v;
+}
 
 inline constexpr int kWords = 10;
 inline constexpr int kFractionBits = 32 * (kWords - 1);

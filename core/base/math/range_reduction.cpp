@@ -1,6 +1,5 @@
 #include "core/base/math/range_reduction.h"
 
-#include <bit>
 #include <cstdint>
 
 #include "core/base/math/trig_tables.h"
@@ -27,7 +26,7 @@ std::uint32_t WordAt(const std::uint32_t* big, int words, int bit) {
 namespace fixed {
 
 Fixed FromDouble(double v) {
-  const auto bits = std::bit_cast<std::uint64_t>(v);
+  const auto bits = fixed::BitsOf(v);
   const int biased = static_cast<int>(bits >> 52);
   const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
   // v = m 2^e; bit 0 of m lands at bit e + 288 of the 320-bit number.
@@ -49,7 +48,7 @@ ReducedArgument ReduceExact(double ax) {
     out.r = fixed::FromDouble(ax);
     return out;
   }
-  const auto bits = std::bit_cast<std::uint64_t>(ax);
+  const auto bits = fixed::BitsOf(ax);
   const int e = static_cast<int>(bits >> 52) - 1075;  // ax = m 2^e, e >= -53
   const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
 

@@ -4,7 +4,6 @@
 // cosine or tangent of a double to a rounding boundary.
 #include "core/base/math/trig.h"
 
-#include <bit>
 #include <cstdint>
 
 #include "core/base/math/fixed_point.h"
@@ -52,12 +51,16 @@ Fixed SinSeries(const Fixed& r) { return fixed::Mul(r, Alternating(Coefficients(
 Fixed CosSeries(const Fixed& r) { return Alternating(Coefficients().cos, fixed::Mul(r, r)); }
 
 double PowerOfTwo(int e) {  // normal range only
-  return std::bit_cast<double>(static_cast<std::uint64_t>(e + 1023) << 52);
+  return fixed::DoubleOf(static_cast<std::uint64_t>(e + 1023) << 52);
 }
 
 int TopBit(const std::uint32_t* w, int n) {  // -1 for zero
   for (int k = 0; k < n; ++k)
-    if (w[k] != 0) return 32 * (n - 1 - k) + 31 - std::countl_zero(w[k]);
+    if (w[k] != 0) {
+      int b = 31;
+      while ((w[k] >> b) == 0) --b;
+      return 32 * (n - 1 - k) + b;
+    }
   return -1;
 }
 
