@@ -9,6 +9,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth xdotool imagemagick time
   python3
+  libmpfr-dev libgmp-dev
 )
 missing=()
 for p in "${packages[@]}"; do

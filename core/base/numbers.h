@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/base/math/trig.h"
+
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #endif
@@ -46,9 +48,9 @@ inline Num operator/(Num a, Num b) {
   return b.v == 0.0 ? Num(kFailed) : Checked(a.v / b.v);
 }
 
-inline Num Sin(Num a) { return Checked(std::sin(a.v)); }
-inline Num Cos(Num a) { return Checked(std::cos(a.v)); }
-inline Num Tan(Num a) { return Checked(std::tan(a.v)); }
+inline Num Sin(Num a) { return Checked(gc::cr::sin(a.v)); }
+inline Num Cos(Num a) { return Checked(gc::cr::cos(a.v)); }
+inline Num Tan(Num a) { return Checked(gc::cr::tan(a.v)); }
 inline Num Atn(Num a) { return Checked(std::atan(a.v)); }
 inline Num Abs(Num a) { return Num(std::fabs(a.v)); }
 // Square root of a negative number fails.
@@ -193,9 +195,9 @@ inline Real operator-(double a, Real b) { return Real(a - b.v); }
 inline Real operator*(double a, Real b) { return Real(a * b.v); }
 inline Real operator/(double a, Real b) { return Real(a) / b; }
 
-inline Real Sin(Real a) { return Real(std::sin(a.v)); }
-inline Real Cos(Real a) { return Real(std::cos(a.v)); }
-inline Real Tan(Real a) { return Real(std::tan(a.v)); }
+inline Real Sin(Real a) { return Real(gc::cr::sin(a.v)); }
+inline Real Cos(Real a) { return Real(gc::cr::cos(a.v)); }
+inline Real Tan(Real a) { return Real(gc::cr::tan(a.v)); }
 inline Real Atn(Real a) { return Real(std::isfinite(a.v) ? std::atan(a.v) : kFailed); }
 inline Real Abs(Real a) { return Real(std::fabs(a.v)); }
 // sqrt of a negative number is NaN, of -0 it is -0, as Sqr gives.

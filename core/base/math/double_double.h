@@ -94,4 +94,13 @@ inline DD Div(DD a, DD b) {
   return Add(q, q3);
 }
 
+// Double-double quotient with one correction step (Joldes, Muller and
+// Popescu's DW / DW), relative error below 2^-100; about half the work of Div.
+inline DD DivFast(DD a, DD b) {
+  const double q = a.hi / b.hi;
+  const DD p = Mul(b, q);           // b q, to 2^-104
+  const double d = (a.hi - p.hi) + (a.lo - p.lo);  // a.hi - p.hi is exact
+  return FastTwoSum(q, d / b.hi);
+}
+
 }  // namespace gc::dd
