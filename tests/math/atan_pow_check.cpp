@@ -241,11 +241,9 @@ class BoundChecker {
     if (ratio > worst) worst = ratio;
     if (ratio > 1 && ++t.wrong <= 10) std::printf("BOUND %s exceeded %.3g times\n", t.name.c_str(), ratio);
   }
-  void Atan(Tally& t, gc::dd::DD z, bool accurate, double& worst) {
-    mpfr_set_d(exact_, z.hi, MPFR_RNDN);
-    mpfr_add_d(exact_, exact_, z.lo, MPFR_RNDN);
-    mpfr_atan(exact_, exact_, MPFR_RNDN);
-    Judge(t, gc::cr::detail::AtanOfReduced(z, accurate), 0, accurate ? 0x1p-95 : 0x1p-64, worst);
+  void Atan(Tally& t, double y, double x, bool accurate, double& worst) {
+    AtanExact(y, x);
+    Judge(t, gc::cr::detail::AtanOfRatio(y, x, accurate), 0, accurate ? 0x1p-95 : 0x1p-64, worst);
   }
   void Log(Tally& t, double x, bool accurate, double& worst) {
     mpfr_set_d(exact_, x, MPFR_RNDN);
@@ -261,12 +259,9 @@ class BoundChecker {
     Judge(t, r.m, r.e, accurate ? 0x1p-99 + size * 0x1p-104 : 0x1p-77 + size * 0x1p-104, worst);
   }
   // The triple-double passes, within 2^-140.
-  void Last(Tally& t, gc::dd::DD z, double x, double e, double& worst) {
-    mpfr_set_d(exact_, z.hi, MPFR_RNDN);
-    mpfr_add_d(exact_, exact_, z.lo, MPFR_RNDN);
-    mpfr_atan(exact_, exact_, MPFR_RNDN);
-    const gc::td::TD a = gc::cr::detail::AtanOfReduced3(gc::td::FromDD(z));
-    Judge3(t, a, 0, worst);
+  void Last(Tally& t, double ay, double ax, double x, double e, double& worst) {
+    AtanExact(ay, ax);
+    Judge3(t, gc::cr::detail::AtanOfRatio3(ay, ax), 0, worst);
     mpfr_set_d(exact_, x, MPFR_RNDN);
     mpfr_log(exact_, exact_, MPFR_RNDN);
     Judge3(t, gc::cr::detail::LogOf3(x), 0, worst);
@@ -277,6 +272,12 @@ class BoundChecker {
   }
 
  private:
+  void AtanExact(double y, double x) {
+    mpfr_set_d(exact_, y, MPFR_RNDN);
+    mpfr_set_d(got_, x, MPFR_RNDN);
+    mpfr_div(exact_, exact_, got_, MPFR_RNDN);
+    mpfr_atan(exact_, exact_, MPFR_RNDN);
+  }
   mpfr_t exact_, got_;
 };
 
@@ -286,16 +287,19 @@ void CheckBounds(std::vector<Tally>& all, long n, Rng& g) {
   double worst[7] = {};
   for (long k = 0; k < n; ++k) {
     for (int accurate = 0; accurate < 2; ++accurate) {
-      const double zh = k % 8 ? Uniform(g, 0, 1) : Ulps(Int(g, 0, 64) / 64.0, Int(g, -5, 5));
-      const double z = std::fabs(zh) > 1 ? 1.0 : std::fabs(zh);
-      const double zl = z == 1 ? 0 : std::ldexp(Uniform(g, -0.5, 0.5), std::ilogb(z) - 52);
-      b.Atan(atan, {z, zl}, accurate, worst[accurate]);
+      // Ratios down to 2^-57, near the table's knots too, of doubles
+      // scaled as atan and atan2 scale them (the larger one in [1, 2)).
+      const double ax = Uniform(g, 1, 2);
+      const double ratio = k % 8 ? std::ldexp(Uniform(g, 0, 1), -Int(g, 0, 57))
+                                 : Ulps(Int(g, 1, 64) / 64.0, Int(g, -5, 5));
+      const double ay = std::fmin(ax * std::fmin(ratio, 1.0), ax);
+      b.Atan(atan, ay, ax, accurate, worst[accurate]);
       const double x = k % 4 ? std::fabs(AnyFinite(g)) : Ulps(1.0, Int(g, -3000, 3000));
       if (x != 0 && x != 1) b.Log(log, x, accurate, worst[2 + accurate]);
       const double e = Uniform(g, -745, 709);
       b.Exp(exp, {e, std::ldexp(Uniform(g, -0.5, 0.5), std::ilogb(e) - 52)}, accurate,
             worst[4 + accurate]);
-      if (accurate && x != 0 && x != 1 && k % 4 == 0) b.Last(last, {z, zl}, x, e, worst[6]);
+      if (accurate && x != 0 && x != 1 && k % 4 == 0) b.Last(last, ay, ax, x, e, worst[6]);
     }
   }
   std::printf(

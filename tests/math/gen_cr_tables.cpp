@@ -65,6 +65,11 @@ int main() {
   mpfr_const_log2(v, MPFR_RNDN);
   std::printf("const double kLn2[3] = ");
   PrintParts(v, 3, ";\n");
+  {
+    double p[2];
+    Parts(v, 2, p, 42);
+    std::printf("const double kLn2Head42[2] = {%a, %a};\n", p[0], p[1]);
+  }
   // ln2 / 128 with a short leading part, so that k times it is exact.
   mpfr_div_2ui(w, v, 7, MPFR_RNDN);
   {

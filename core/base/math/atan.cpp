@@ -1,10 +1,13 @@
 // atan and atan2, correctly rounded (Ziv's strategy).
 //
-// z in [0, 1] is reduced by the nearest c = i/64: atan(z) = atan(c) +
-// atan(u), u = (z - c) / (1 + c z), |u| <= 2^-7, and atan(u) comes from its
-// series. Arguments above 1 use atan(a) = pi/2 - atan(1/a). The quick pass
-// keeps the series tail in plain doubles; when its result is too near a
-// rounding boundary, the accurate pass redoes the series in double-double.
+// Both come down to atan(y / x) for doubles 0 <= y <= x, reduced by the
+// nearest c = i/64 to y/x: atan(y/x) = atan(c) + atan(u) with
+// u = (y - c x) / (x + c y), |u| <= 2^-7, whose numerator and denominator
+// are formed exactly from the doubles themselves (no rounded quotient
+// enters), and atan(u) comes from its series. atan(a) for a > 1 is
+// pi/2 - atan(1/a). The quick pass keeps the series tail in plain doubles;
+// near a rounding boundary the accurate pass redoes it in double-double, and
+// the last pass everything in triple-double.
 #include "core/base/math/atan.h"
 
 #include <limits>
@@ -18,91 +21,115 @@ namespace {
 using dd::DD;
 namespace t = tables;
 
-// Error bounds, relative to the result (see AtanOfReduced).
+// Error bounds, relative to the result (see AtanOfRatio).
 constexpr double kQuickErr = 0x1p-64;
 constexpr double kAccurateErr = 0x1p-95;
 constexpr double kLastErr = 0x1p-135;
 
 DD PiHalf() { return {t::kPiHalf[0], t::kPiHalf[1]}; }
 DD Pi() { return {t::kPi[0], t::kPi[1]}; }
+td::TD PiHalf3() { return td::FromParts(t::kPiHalf); }
+td::TD Pi3() { return td::FromParts(t::kPi); }
 
-// 1 / a as a double-double (a >= 1).
-DD Reciprocal(double a) { return dd::Quotient(1.0, a); }
+// How atan(y / x) becomes the result: as it is, pi/2 minus it, pi/2 plus
+// it, or pi minus it.
+enum class Turn { kNone, kHalfMinus, kHalfPlus, kPiMinus };
 
-// atan of the reduced z, or pi/2 minus it when `complement`.
-DD AtanPart(DD z, bool complement, bool accurate) {
-  const DD a = detail::AtanOfReduced(z, accurate);
-  return complement ? dd::Sub(PiHalf(), a) : a;
+DD Turned(DD a, Turn turn) {
+  switch (turn) {
+    case Turn::kNone: return a;
+    case Turn::kHalfMinus: return dd::Sub(PiHalf(), a);
+    case Turn::kHalfPlus: return dd::Add(PiHalf(), a);
+    case Turn::kPiMinus: return dd::Sub(Pi(), a);
+  }
+  return a;
+}
+td::TD Turned(td::TD a, Turn turn) {
+  switch (turn) {
+    case Turn::kNone: return a;
+    case Turn::kHalfMinus: return td::Sub(PiHalf3(), a);
+    case Turn::kHalfPlus: return td::Add(PiHalf3(), a);
+    case Turn::kPiMinus: return td::Sub(Pi3(), a);
+  }
+  return a;
 }
 
-// Rounds, first from the quick pass, then from the accurate one, then from
-// the triple-double one; no arctangent of a double other than 0 is a double
-// or a tie, so the last pass cannot fail for want of precision alone, but
-// should it, its nearest double is the answer.
-template <class Eval, class Eval3>
-double Rounded(Eval eval, Eval3 eval3) {
-  DD r = eval(false);
+// The result, at least 2^-58 in size (a normal double): first from the
+// quick pass, then the accurate one, then the triple-double one. No
+// arctangent of a non-zero ratio of doubles is a double or a tie, so the
+// last pass settles every argument whose value lies further than 2^-135
+// from a rounding boundary; should one not, its nearest double is the
+// answer.
+double Rounded(double y, double x, Turn turn) {
+  DD r = Turned(detail::AtanOfRatio(y, x, false), turn);
+  double err = kQuickErr * r.hi;
+  const double a = r.hi + (r.lo + err);
+  if (a == r.hi + (r.lo - err)) return a;
+  r = Turned(detail::AtanOfRatio(y, x, true), turn);
+  err = kAccurateErr * r.hi;
+  const double b = r.hi + (r.lo + err);
+  if (b == r.hi + (r.lo - err)) return b;
+  const td::TD r3 = Turned(detail::AtanOfRatio3(y, x), turn);
   double out;
-  if (detail::RoundScaled(r, 0, kQuickErr, out)) return out;
-  r = eval(true);
-  if (detail::RoundScaled(r, 0, kAccurateErr, out)) return out;
-  const td::TD r3 = eval3();
   if (detail::RoundScaled3(r3, 0, kLastErr, out)) return out;
   return r3.a0 + (r3.a1 + r3.a2);
 }
-
-td::TD PiHalf3() { return td::FromParts(t::kPiHalf); }
-td::TD Pi3() { return td::FromParts(t::kPi); }
 
 }  // namespace
 
 namespace detail {
 
-// Error: the reduction is exact up to the quotient u (2^-104 relative). In
-// the quick pass the series tail u^3 P(u^2) is at most 2^-14/3 |u| and is
-// computed with about 4 roundings (2^-51), the truncated term u^13/13 is
-// below 2^-87 |u|, and |u| <= |result|; 2^-66 relative, bound 2^-64. The
-// accurate pass evaluates the series to u^17 (truncation below 2^-119) in
-// double-double, about 20 operations of 2^-104 each: bound 2^-95.
-dd::DD AtanOfReduced(DD z, bool accurate) {
-  const int i = static_cast<int>(z.hi * 64.0 + 0.5);
+// Error: num = y - c x and den = x + c y are good to 2^-105 of y and x
+// (exact products, one rounding of a low part), so u is within 2^-104 of
+// itself plus 2^-105 c: 2^-103 of the result, which is at least
+// max(|u|, c/2). In the quick pass the series tail u^3 P(u^2) is at most
+// 2^-14/3 |u| and is computed with about 4 roundings (2^-51), the
+// truncated term u^13/13 is below 2^-87 |u|: 2^-66 relative, bound 2^-64.
+// The accurate pass evaluates the series to u^17 (truncation below
+// 2^-119) in double-double, about 20 operations of 2^-104: bound 2^-95.
+DD AtanOfRatio(double y, double x, bool accurate) {
+  const int i = static_cast<int>(y / x * 64.0 + 0.5);
   const double c = i * 0x1p-6;
-  // u = (z - c) / (1 + c z); z.hi - c is exact.
-  const DD num = dd::TwoSum(z.hi - c, z.lo);
-  DD den = dd::TwoProd(c, z.hi);
-  den.lo += c * z.lo;
-  den = dd::Add(dd::FastTwoSum(1.0, den.hi), den.lo);
+  DD num{y, 0.0};
+  if (i != 0) {
+    const DD p = dd::TwoProd(c, x);
+    num = dd::TwoSum(y, -p.hi);
+    num = dd::FastTwoSum(num.hi, num.lo - p.lo);
+  }
+  const DD cy = dd::TwoProd(c, y);
+  DD den = dd::FastTwoSum(x, cy.hi);  // x >= c y
+  den.lo += cy.lo;
+  // u = num / den: a quotient and its correction from the exact remainder.
   const double q = num.hi / den.hi;
-  const DD r = dd::Sub(num, dd::Mul(den, q));
-  const DD u = dd::FastTwoSum(q, r.hi / den.hi);
-  const DD base{t::kAtanOfI64[i][0], t::kAtanOfI64[i][1]};
+  const DD p = dd::TwoProd(q, den.hi);
+  const double rem = ((num.hi - p.hi) - p.lo) + (num.lo - q * den.lo);
+  const DD u{q, rem / den.hi};
+  const double(&base)[3] = t::kAtanOfI64[i];
 
   if (!accurate) {
     const double u2 = u.hi * u.hi;
     const auto coef = [](int k) { return t::kAtanSeries[k][0]; };
-    const double p = coef(1) + u2 * (coef(2) + u2 * (coef(3) + u2 * (coef(4) + u2 * coef(5))));
-    const double tail = (u.hi * u2) * p;
-    DD s = dd::TwoSum(base.hi, u.hi);
-    s.lo += base.lo + (u.lo + tail);
+    const double tail = (u.hi * u2) * (coef(1) + u2 * (coef(2) + u2 * (coef(3) + u2 * (coef(4) + u2 * coef(5)))));
+    DD s = dd::TwoSum(base[0], u.hi);
+    s.lo += base[1] + (u.lo + tail);
     return dd::FastTwoSum(s.hi, s.lo);
   }
-  const DD u2 = dd::Square(u);
+  const DD un = dd::FastTwoSum(u.hi, u.lo);
+  const DD u2 = dd::Square(un);
   DD acc{t::kAtanSeries[t::kAtanTerms - 1][0], t::kAtanSeries[t::kAtanTerms - 1][1]};
   for (int k = t::kAtanTerms - 2; k >= 0; --k)
     acc = dd::MulAdd(acc, u2, {t::kAtanSeries[k][0], t::kAtanSeries[k][1]});
-  return dd::Add(base, dd::Mul(acc, u));
+  return dd::Add(DD{base[0], base[1]}, dd::Mul(acc, un));
 }
 
-// Error: as the accurate pass, in triple-double (about 2^-150 per
-// operation), the series to u^23 (truncation below 2^-170): 2^-140.
-td::TD AtanOfReduced3(td::TD z) {
-  const int i = static_cast<int>(z.a0 * 64.0 + 0.5);
+// Error: the same steps in triple-double (about 2^-150 each), num and den
+// exact, the series to u^23 (truncation below 2^-170): 2^-140.
+td::TD AtanOfRatio3(double y, double x) {
+  const int i = static_cast<int>(y / x * 64.0 + 0.5);
   const double c = i * 0x1p-6;
-  double ne[3] = {z.a0 - c, z.a1, z.a2};
-  const td::TD num = td::Sum(ne);
-  const DD c0 = dd::TwoProd(c, z.a0), c1 = dd::TwoProd(c, z.a1);
-  double de[6] = {1.0, c0.hi, c0.lo, c1.hi, c1.lo, c * z.a2};
-  const td::TD u = td::Div(num, td::Sum(de));
+  const DD cx = dd::TwoProd(c, x), cy = dd::TwoProd(c, y);
+  double ne[3] = {y, -cx.hi, -cx.lo}, de[3] = {x, cy.hi, cy.lo};
+  const td::TD u = td::Div(td::Sum(ne), td::Sum(de));
   const td::TD u2 = td::Mul(u, u);
   td::TD acc = td::FromParts(t::kAtanSeries[t::kAtanTerms3 - 1]);
   for (int k = t::kAtanTerms3 - 2; k >= 0; --k)
@@ -122,14 +149,7 @@ double atan(double x) {
   }
   // atan(x) = x - x^3/3 + ..., and x^3/3 is below half an ulp of x.
   if (a < 0x1p-27) return x;
-  const bool inverted = a > 1.0;
-  const DD z = inverted ? Reciprocal(a) : DD{a, 0.0};
-  const double r = Rounded([&](bool accurate) { return AtanPart(z, inverted, accurate); },
-                           [&] {
-                             const td::TD r3 = detail::AtanOfReduced3(
-                                 inverted ? td::Quotient(1.0, a) : td::TD{a, 0, 0});
-                             return inverted ? td::Sub(PiHalf3(), r3) : r3;
-                           });
+  const double r = a > 1.0 ? Rounded(1.0, a, Turn::kHalfMinus) : Rounded(a, 1.0, Turn::kNone);
   return detail::WithSign(r, neg);
 }
 
@@ -181,19 +201,8 @@ double atan2(double y, double x) {
   // Both into [2^-57, 2): exact scaling, same angle.
   const int shift = -(ey > ex ? ey : ex);
   const double sy = detail::Scale(ay, shift), sx = detail::Scale(ax, shift);
-  const bool steep = sy > sx;
-  const DD z = steep ? dd::Quotient(sx, sy) : dd::Quotient(sy, sx);
-  const double r = Rounded(
-      [&](bool accurate) {
-        const DD a = detail::AtanOfReduced(z, accurate);
-        if (steep) return left ? dd::Add(PiHalf(), a) : dd::Sub(PiHalf(), a);
-        return left ? dd::Sub(Pi(), a) : a;
-      },
-      [&] {
-        const td::TD a = detail::AtanOfReduced3(steep ? td::Quotient(sx, sy) : td::Quotient(sy, sx));
-        if (steep) return left ? td::Add(PiHalf3(), a) : td::Sub(PiHalf3(), a);
-        return left ? td::Sub(Pi3(), a) : a;
-      });
+  const double r = sy > sx ? Rounded(sx, sy, left ? Turn::kHalfPlus : Turn::kHalfMinus)
+                           : Rounded(sy, sx, left ? Turn::kPiMinus : Turn::kNone);
   return detail::WithSign(r, neg);
 }
 

@@ -13,11 +13,12 @@ double atan(double x);
 double atan2(double y, double x);
 
 namespace detail {
-// atan(z) for a double-double 0 <= z <= 1; the quick variant is within
-// 2^-64 relative, the accurate one within 2^-95 (see atan.cpp).
-dd::DD AtanOfReduced(dd::DD z, bool accurate);
+// atan(y / x) for doubles 0 <= y <= x, x > 0 (y/x >= 2^-58 or y = 0); the
+// quick variant is within 2^-64 relative, the accurate one within 2^-95
+// (see atan.cpp).
+dd::DD AtanOfRatio(double y, double x, bool accurate);
 // The same in triple-double, within 2^-140 relative.
-td::TD AtanOfReduced3(td::TD z);
+td::TD AtanOfRatio3(double y, double x);
 }  // namespace detail
 
 }  // namespace gc::cr

@@ -7,6 +7,7 @@ namespace gc::cr::tables {
 const double kPi[3] = {0x1.921fb54442d18p+1, 0x1.1a62633145c07p-53, -0x1.f1976b7ed8fbcp-109};
 const double kPiHalf[3] = {0x1.921fb54442d18p+0, 0x1.1a62633145c07p-54, -0x1.f1976b7ed8fbcp-110};
 const double kLn2[3] = {0x1.62e42fefa39efp-1, 0x1.abc9e3b39803fp-56, 0x1.7b57a079a1934p-111};
+const double kLn2Head42[2] = {0x1.62e42fefa38p-1, 0x1.ef35793c7673p-45};
 const double kLn2By128[4] = {0x1.62e42fefcp-8, -0x1.c610ca86c3899p-44, 0x1.803f2f6af40f3p-99, 0x1.0c99ca62d8b63p-153};
 const double kInvLn2Times128 = 0x1.71547652b82fep+7;
 

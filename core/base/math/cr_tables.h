@@ -20,6 +20,8 @@ inline constexpr int kExpTerms3 = 15;   // up to s^14 / 14!
 extern const double kPi[3];
 extern const double kPiHalf[3];
 extern const double kLn2[3];
+// log 2 with a 42-bit leading part, so that e times it is exact.
+extern const double kLn2Head42[2];
 // ln2 / 128; the leading part has 35 bits, so k times it is exact for
 // |k| < 2^18.
 extern const double kLn2By128[4];

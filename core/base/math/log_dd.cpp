@@ -16,7 +16,8 @@ namespace t = tables;
 using dd::DD;
 
 // Error of the quick variant, relative to |log x|: the sum e log2 - log r
-// is good to 2^-104; log(1 + t) = t - t^2/2 + t^3 Q(t) has t and t^2/2
+// is good to 2^-85 absolute, and |log x| > 0.34 unless e = 0, when it is
+// exact; log(1 + t) = t - t^2/2 + t^3 Q(t) has t and t^2/2
 // exact as double-doubles, the tail t^3 Q at most 2^-27 |t| computed with
 // about 4 roundings (2^-51), the truncated term t^11/11 below 2^-99 |t|;
 // and |t| <= 2 |log x| whenever e = 0, else |log x| > 0.34 > |t|: 2^-77.
@@ -50,16 +51,16 @@ Reduced Reduce(double x) {
 
 DD LogOf(double x, bool accurate) {
   const Reduced red = Reduce(x);
-  const int i = red.i, e = red.e;
+  const int i = red.i;
   const DD tt = red.t;
-
-  // e log 2 - log r
-  const auto ed = static_cast<double>(e);
-  DD head = dd::TwoProd(ed, t::kLn2[0]);
-  head.lo += ed * t::kLn2[1];
-  head = dd::Add(head, DD{t::kLogMinusLogR[i][0], t::kLogMinusLogR[i][1]});
+  const auto ed = static_cast<double>(red.e);
+  const double(&lr)[3] = t::kLogMinusLogR[i];
 
   if (!accurate) {
+    // e log 2 - log r: e times the 42-bit head of log 2 is exact; the rest
+    // of e log 2 (below 2^-32) is rounded once.
+    DD head = dd::TwoSum(ed * t::kLn2Head42[0], lr[0]);
+    head.lo += ed * t::kLn2Head42[1] + lr[1];
     const double th = tt.hi;
     const DD sq = dd::TwoSquare(th);
     const auto c = [](int k) { return t::kLog1pSeries[k - 1][0]; };
@@ -68,9 +69,13 @@ DD LogOf(double x, bool accurate) {
     const double tail = (sq.hi * th) * q;
     DD s = dd::TwoSum(th, -0.5 * sq.hi);
     s.lo += tt.lo + ((tail - 0.5 * sq.lo) - th * tt.lo);
-    s = dd::FastTwoSum(s.hi, s.lo);
-    return dd::Add(head, s);
+    DD r = dd::TwoSum(head.hi, s.hi);
+    r.lo += head.lo + s.lo;
+    return dd::FastTwoSum(r.hi, r.lo);
   }
+  DD head = dd::TwoProd(ed, t::kLn2[0]);
+  head.lo += ed * t::kLn2[1];
+  head = dd::Add(head, DD{lr[0], lr[1]});
   DD acc{t::kLog1pSeries[t::kLogTerms - 1][0], t::kLog1pSeries[t::kLogTerms - 1][1]};
   for (int k = t::kLogTerms - 2; k >= 0; --k)
     acc = dd::MulAdd(acc, tt, {t::kLog1pSeries[k][0], t::kLog1pSeries[k][1]});
