@@ -115,12 +115,4 @@ inline DD Square(DD a) {
 // a * b + c, each step rounded as Mul and Add do.
 inline DD MulAdd(DD a, DD b, DD c) { return Add(Mul(a, b), c); }
 
-// The quotient a / b of two doubles (b != 0), relative error about 2^-104.
-inline DD Quotient(double a, double b) {
-  const double q = a / b;
-  const DD p = TwoProd(q, b);
-  const double r = ((a - p.hi) - p.lo) / b;
-  return FastTwoSum(q, r);
-}
-
 }  // namespace gc::dd
