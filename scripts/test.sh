@@ -11,6 +11,22 @@ echo "== Release build and tests"
 scripts/build.sh
 ctest --test-dir build --output-on-failure -j "$jobs"
 
+echo "== Golden cards from two more compilers: clang -O2 and gcc -O0"
+# Only the core and the checker are built; both must give the table's digests.
+golden_tree() {  # folder, build type, compiler
+  cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE="$2" -DCMAKE_CXX_COMPILER="$3" \
+    -DGREETCARD_GUI=OFF -DGREETCARD_BENCH=OFF >/dev/null
+  cmake --build "$1" --target golden_check
+}
+golden_tree build-golden-clang Release clang++
+golden_tree build-golden-gcc-O0 Debug g++
+build-golden-clang/bin/golden_check tests/golden/cards.txt &
+clang_check=$!
+gcc_status=0
+build-golden-gcc-O0/bin/golden_check tests/golden/cards.txt || gcc_status=$?
+wait "$clang_check"
+((gcc_status == 0))
+
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGREETCARD_SANITIZE=ON \
   -DGREETCARD_BENCH=OFF >/dev/null
