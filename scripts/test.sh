@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite: the
-# Release tests, the same tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and the fuzzers for a short while.
+# Release tests, the golden cards from two more compilers, the same tests
+# under AddressSanitizer and UndefinedBehaviorSanitizer (the golden cards
+# aside: the gcc -O0 tree covers an unoptimised build), and the fuzzers for
+# a short while.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -32,7 +34,7 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGREETCARD_SANITIZE=
   -DGREETCARD_BENCH=OFF >/dev/null
 cmake --build build-asan
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE e2e
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE "e2e|golden"
 
 if [[ -f fuzz/run.sh ]]; then
   echo "== Fuzzers"
