@@ -41,45 +41,58 @@ void PutChunk(std::vector<std::uint8_t>& out, const char (&type)[5], const std::
   Put32(out, static_cast<std::uint32_t>(crc));
 }
 
-std::uint8_t Paeth(int a, int b, int c) {
-  const int p = a + b - c;
-  const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-  if (pa <= pb && pa <= pc) return static_cast<std::uint8_t>(a);
-  return static_cast<std::uint8_t>(pb <= pc ? b : c);
+// The neighbour (left a, above b, upper left c) nearest to a + b - c; ties
+// go to a, then b. Written with selects, no branches, for speed.
+inline int Paeth(int a, int b, int c) {
+  const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+  const int b_or_c = pb <= pc ? b : c;
+  return pa <= pb && pa <= pc ? a : b_or_c;
 }
 
-// Filters one row of `n` bytes (`prev` is the row above, zeros for the
-// first) into out[1..n] with out[0] the filter type. Each row takes the
-// filter whose output has the smallest sum of magnitudes (bytes read as
-// signed), the usual heuristic: it makes rows of slow gradients compress
-// well and costs little.
+// One filter over a row of `n` bytes into out[0..n-1]; returns the sum of
+// the outputs' magnitudes read as signed bytes. A template per filter keeps
+// the byte loop free of branches.
+template <Filter kFilter>
+int Predict(int a, int b, int c) {
+  if constexpr (kFilter == kSub) return a;
+  if constexpr (kFilter == kUp) return b;
+  if constexpr (kFilter == kAverage) return (a + b) / 2;
+  if constexpr (kFilter == kPaeth) return Paeth(a, b, c);
+  return 0;
+}
+
+template <Filter kFilter>
+std::uint32_t ApplyFilter(const std::uint8_t* row, const std::uint8_t* prev, std::size_t n,
+                          std::uint8_t* out) {
+  std::uint32_t cost = 0;  // at most 128 a byte: fits for any row allowed here
+  auto one = [&](std::size_t k, int a, int c) {
+    const auto v = static_cast<std::uint8_t>(row[k] - Predict<kFilter>(a, prev[k], c));
+    out[k] = v;
+    cost += v < 128 ? v : 256 - v;
+  };
+  // The first pixel has no left neighbour; the rest do.
+  for (std::size_t k = 0; k < kChannels && k < n; ++k) one(k, 0, 0);
+  for (std::size_t k = kChannels; k < n; ++k) one(k, row[k - kChannels], prev[k - kChannels]);
+  return cost;
+}
+
+// Filters one row (`prev` is the row above, zeros for the first) into
+// out[1..n] with out[0] the filter type. Each row takes the filter whose
+// output has the smallest sum of magnitudes, the usual heuristic: it makes
+// rows of slow gradients compress well and costs little.
 void FilterRow(const std::uint8_t* row, const std::uint8_t* prev, std::size_t n, std::uint8_t* out,
                std::vector<std::uint8_t>& trial) {
-  trial.resize(n);
-  std::uint64_t best_cost = std::numeric_limits<std::uint64_t>::max();
-  for (std::uint8_t f = kNone; f <= kPaeth; ++f) {
-    std::uint64_t cost = 0;
-    for (std::size_t k = 0; k < n; ++k) {
-      const int a = k >= kChannels ? row[k - kChannels] : 0, b = prev[k];
-      const int c = k >= kChannels ? prev[k - kChannels] : 0;
-      int predicted = 0;
-      switch (f) {
-        case kNone: predicted = 0; break;
-        case kSub: predicted = a; break;
-        case kUp: predicted = b; break;
-        case kAverage: predicted = (a + b) / 2; break;
-        default: predicted = Paeth(a, b, c); break;
-      }
-      const auto v = static_cast<std::uint8_t>(row[k] - predicted);
-      trial[k] = v;
-      cost += v < 128 ? v : 256 - v;
-    }
-    if (cost < best_cost) {
-      best_cost = cost;
-      out[0] = f;
-      std::memcpy(out + 1, trial.data(), n);
-    }
-  }
+  trial.resize(5 * n);
+  const std::uint32_t costs[5] = {
+      ApplyFilter<kNone>(row, prev, n, trial.data()), ApplyFilter<kSub>(row, prev, n, trial.data() + n),
+      ApplyFilter<kUp>(row, prev, n, trial.data() + 2 * n),
+      ApplyFilter<kAverage>(row, prev, n, trial.data() + 3 * n),
+      ApplyFilter<kPaeth>(row, prev, n, trial.data() + 4 * n)};
+  std::size_t best = 0;
+  for (std::size_t f = 1; f < 5; ++f)
+    if (costs[f] < costs[best]) best = f;
+  out[0] = static_cast<std::uint8_t>(best);
+  std::memcpy(out + 1, trial.data() + best * n, n);
 }
 
 // Undoes FilterRow in place on row[0..n-1]; false for an unknown filter.
