@@ -4,7 +4,7 @@ find_package(Threads REQUIRED)
 include(${CMAKE_CURRENT_LIST_DIR}/names.cmake)
 
 add_library(gc_cli STATIC card.cpp batch.cpp progress.cpp)
-target_link_libraries(gc_cli PUBLIC gc_cli_names gc_core gc_system Qt6::Gui Threads::Threads)
+target_link_libraries(gc_cli PUBLIC gc_cli_names gc_core gc_png gc_system Threads::Threads)
 
 add_executable(greetcard-render main.cpp)
 target_link_libraries(greetcard-render PRIVATE gc_cli CLI11::CLI11)
