@@ -54,13 +54,15 @@ void AppendJsonString(std::string& out, const std::string& s) {
 
 }  // namespace
 
-Canvas RenderCard(const std::string& name) {
+Canvas RenderCard(const std::string& name, int year) {
   auto window = std::make_unique<Window>(name);
+  window->form.caption_year = year;
   Form_Load(window->form);
   return std::move(window->form.Picture1);
 }
 
 std::vector<std::uint8_t> EncodeCard(const Canvas& card, Format format) {
+  if (format == Format::Webp) throw std::invalid_argument("a WebP card is an animation, not a still picture");
   if (format == Format::Bmp) return EncodeBmp(card);
   QImage image(card.width(), card.height(), QImage::Format_RGB888);
   for (int y = 0; y < card.height(); ++y) {

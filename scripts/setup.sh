@@ -8,6 +8,8 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth xdotool imagemagick time
   python3
+  libwebp-dev
+  chromium nodejs parallel
 )
 missing=()
 for p in "${packages[@]}"; do
