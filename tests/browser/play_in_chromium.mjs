@@ -91,19 +91,33 @@ const browser = spawn(chromium, [
 let browserLog = '';
 browser.stderr.on('data', d => { browserLog += d; });
 
+// Anything thrown outside the checks below still ends as a failure that
+// says why, never as a hung or unexplained run.
+process.on('unhandledRejection', e => { console.error('FAIL: ' + (e?.stack || e)); process.exit(1); });
+process.on('uncaughtException', e => { console.error('FAIL: ' + (e?.stack || e)); process.exit(1); });
+
+const waiting = new Map();
 let status = 1;
 try {
-  // Chromium writes the port it listens on into the profile.
+  // Chromium writes the port it listens on into the profile; the browser's
+  // DevTools address is then asked of that port (the file may still be
+  // half written when first seen).
   const portFile = join(profile, 'DevToolsActivePort');
-  for (let t = 0; !existsSync(portFile) || readFileSync(portFile, 'utf8').split('\n').length < 2; t++) {
+  let address = null;
+  for (let t = 0; !address; t++) {
     if (t > 300 || browser.exitCode !== null) throw new Error('Chromium did not start:\n' + browserLog.slice(-2000));
     await sleep(100);
+    const port = existsSync(portFile) ? parseInt(readFileSync(portFile, 'utf8'), 10) : NaN;
+    if (!(port > 0)) continue;
+    try {
+      address = (await (await fetch(`http://127.0.0.1:${port}/json/version`)).json()).webSocketDebuggerUrl;
+    } catch { /* not listening yet */ }
   }
-  const [port, path] = readFileSync(portFile, 'utf8').split('\n');
-  const ws = new WebSocket(`ws://127.0.0.1:${port}${path}`);
+  const ws = new WebSocket(address);
   await new Promise((ok, fail) => { ws.onopen = ok; ws.onerror = () => fail(new Error('no DevTools connection')); });
+  ws.onerror = () => {};
+  ws.onclose = () => { for (const done of waiting.values()) done({ error: { message: 'DevTools connection closed' } }); };
   let nextId = 1;
-  const waiting = new Map();
   ws.onmessage = e => {
     const m = JSON.parse(e.data);
     if (m.id && waiting.has(m.id)) { waiting.get(m.id)(m); waiting.delete(m.id); }
