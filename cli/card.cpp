@@ -43,12 +43,13 @@ void AppendJsonString(std::string& out, const std::string& s) {
 
 }  // namespace
 
-Canvas RenderCard(const std::string& name) {
+Canvas RenderCard(const std::string& name, int year) {
   RequireValid(name);
-  return FirstPicture(name);
+  return FirstPicture(name, year);
 }
 
 std::vector<std::uint8_t> EncodeCard(const Canvas& card, Format format) {
+  if (format == Format::Webp) throw std::invalid_argument("a WebP card is an animation, not a still picture");
   return format == Format::Bmp ? EncodeBmp(card) : EncodePng(card);
 }
 

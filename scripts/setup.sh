@@ -10,6 +10,8 @@ packages=(
   xvfb xauth xdotool imagemagick time
   python3
   libmpfr-dev libgmp-dev
+  libwebp-dev
+  chromium nodejs parallel
 )
 missing=()
 for p in "${packages[@]}"; do

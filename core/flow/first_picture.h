@@ -23,7 +23,8 @@ struct HeadlessWindow {
 
 // Picture1 after start-up with the viewer typing `name`. A name the prompt
 // refuses is asked again and the script then cancels, so the picture is the
-// empty name's: callers check names first (CheckName).
-Canvas FirstPicture(const std::string& name);
+// empty name's: callers check names first (CheckName). `year` is the one
+// the caption wishes for.
+Canvas FirstPicture(const std::string& name, int year = kDefaultYear);
 
 }  // namespace gc

@@ -25,12 +25,17 @@ class MemoryFiles final : public Files {
   FileResult WriteFileAtomically(const std::string&, const std::vector<std::uint8_t>&) override { return {}; }
 };
 
-// Calls `on_yield` at every per-row yield of the scan.
+// Calls `on_yield` at every per-row yield of the scan, and `on_painted`
+// after each painted step.
 class YieldHook final : public EventPump {
  public:
   std::function<void()> on_yield;
+  std::function<void(Painted)> on_painted;
   void DoEvents() override {
     if (on_yield) on_yield();
+  }
+  void OnPainted(Painted step) override {
+    if (on_painted) on_painted(step);
   }
 };
 
