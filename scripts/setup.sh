@@ -8,6 +8,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth xdotool imagemagick time
   python3
+  emscripten node-acorn nodejs chromium
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite: the
-# Release tests, the same tests under AddressSanitizer and
+# Release tests, the web page in headless Chromium, the same tests under
+# AddressSanitizer and
 # UndefinedBehaviorSanitizer, and the fuzzers for a short while.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,6 +11,10 @@ jobs=$(nproc)
 echo "== Release build and tests"
 scripts/build.sh
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== The web page in headless Chromium"
+scripts/build-web.sh
+tests/web/run.sh
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGREETCARD_SANITIZE=ON \
