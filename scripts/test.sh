@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite: the
 # Release tests, the web page in headless Chromium, the same tests under
-# AddressSanitizer and
-# UndefinedBehaviorSanitizer, and the fuzzers for a short while.
+# AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzzers for a
+# short while.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
