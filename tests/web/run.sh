@@ -32,7 +32,7 @@ trap cleanup EXIT
 
 while IFS= read -r name; do
   "$render" -q "$name" -o "$work/card.bmp"
-  printf '%s %s\n' "$(sha256sum "$work/card.bmp" | cut -d' ' -f1)" "$name"
+  printf '%s "%s"\n' "$(sha256sum "$work/card.bmp" | cut -d' ' -f1)" "$name"
 done <tests/web/names.txt >"$work/expected.txt"
 
 python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$site" >"$work/server.log" 2>&1 &

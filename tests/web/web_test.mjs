@@ -5,7 +5,7 @@
 //
 //   node --experimental-websocket web_test.mjs --url http://127.0.0.1:PORT/
 //        --expected FILE [--measure NATIVE_TIMER] [--screenshot FILE]
-// FILE lines: "<sha256 of the BMP> <name>" (the name may hold spaces).
+// FILE lines: <sha256 of the BMP> "<name>"; # starts a comment.
 import {createHash} from 'node:crypto';
 import {execFileSync} from 'node:child_process';
 import {mkdtempSync, readFileSync, writeFileSync, rmSync, readdirSync} from 'node:fs';
@@ -17,8 +17,13 @@ import {Browser} from './cdp.mjs';
 const args = {};
 for (let k = 2; k < process.argv.length; k += 2) args[process.argv[k].replace(/^--/, '')] = process.argv[k + 1];
 const base = new URL(args.url);
-const expected = readFileSync(args.expected, 'utf8').split('\n').filter((l) => l.trim())
-  .map((l) => { const m = /^([0-9a-f]{64}) (.*)$/.exec(l); return {digest: m[1], name: m[2]}; });
+const expected = readFileSync(args.expected, 'utf8').split('\n')
+  .filter((l) => l.trim() && !l.startsWith('#'))
+  .map((l) => {
+    const m = /^([0-9a-f]{64}) "(.*)"$/.exec(l);
+    if (!m) throw new Error(`bad line in ${args.expected}: ${l}`);
+    return {digest: m[1], name: m[2]};
+  });
 
 const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
 const pageUrl = (query = '') => new URL('index.html' + query, base).href;
@@ -194,6 +199,7 @@ const measured = new Map();  // name -> browser ms per card
 await test('cards typed at the prompt, one per brush mode: the saved BMP has the expected digest', async () => {
   await page.navigate(pageUrl());
   let first = true;
+  const wrong = [];
   for (const {name, digest} of expected) {
     if (!first) {
       await tabTo('repeat');
@@ -206,9 +212,10 @@ await test('cards typed at the prompt, one per brush mode: the saved BMP has the
     measured.set(name, [ms]);
     const file = await saveByKeyboard();
     equal(file.name, `${FIXED_STEM}.bmp`, `file name for "${name}"`);
-    equal(sha256(file.bytes), digest, `BMP digest for "${name}"`);
+    if (sha256(file.bytes) !== digest) wrong.push(name);
     equal(await canvasDigest(), sha256(bmpRgb(file.bytes).rgb), `canvas against the BMP for "${name}"`);
   }
+  equal(wrong.join(', '), '', 'names whose BMP differs from the expected digest');
 });
 
 await test('"save PNG" downloads the same pixels as the BMP, named by the same stem', async () => {
@@ -231,6 +238,19 @@ await test('?name= opens that card directly; the link is offered and the address
   equal(sha256(file.bytes), digest, `BMP digest for the link of "${name}"`);
   equal(await page.eval(`document.getElementById('link').value`), pageUrl(query), 'the offered link');
   equal(await page.eval('location.href'), pageUrl(query), 'the address');
+  await browser.send('Browser.grantPermissions', {origin: base.origin,
+    permissions: ['clipboardReadWrite', 'clipboardSanitizedWrite']});
+  await tabTo('copy');
+  await page.press('Enter');
+  await page.waitFor(`document.getElementById('status').textContent === 'link copied'`);
+  equal(await page.eval('navigator.clipboard.readText()'), pageUrl(query), 'the copied link');
+  // "repeat" with the same name makes the same card again.
+  await tabTo('repeat');
+  await page.press('Enter');
+  await enterName(name);
+  await waitIdle();
+  const again = await saveByKeyboard();
+  equal(sha256(again.bytes), digest, `BMP digest for "${name}" again after "repeat"`);
 });
 
 const badNames = [
