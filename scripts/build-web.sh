@@ -58,3 +58,8 @@ for f in "$site"/*; do
 done
 echo "Site in $site: $(ls "$site" | tr '\n' ' ')"
 echo "Page weight, gzip -9, cold: $total bytes"
+# A first visit must stay within 300 KB.
+if ((total > 300000)); then
+  echo "The page is heavier than 300 KB compressed" >&2
+  exit 1
+fi
