@@ -5,10 +5,11 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev libfreetype-dev fonts-dejavu-core libcli11-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev libgmp-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool imagemagick time
   python3
+  libmpfr-dev libgmp-dev
   emscripten node-acorn nodejs chromium
 )
 missing=()
