@@ -196,16 +196,12 @@ async function enterName(name) {
 
 const measured = new Map();  // name -> browser ms per card
 
-await test('cards typed at the prompt, one per brush mode: the saved BMP has the expected digest', async () => {
-  await page.navigate(pageUrl());
-  let first = true;
+await test('cards typed at the prompt of a fresh page, one per brush mode: the saved BMP has the expected digest', async () => {
   const wrong = [];
   for (const {name, digest} of expected) {
-    if (!first) {
-      await tabTo('repeat');
-      await page.press('Enter');
-    }
-    first = false;
+    // Each golden card is the first picture of a fresh page, as on the
+    // desktop: a picture after others starts from their leftover state.
+    await page.navigate(pageUrl());
     await enterName(name);
     await waitIdle();
     const ms = await page.eval(`performance.getEntriesByName('card').at(-1).duration`);
@@ -361,13 +357,10 @@ if (args.measure) {
   await test('timing: browser against native, same names', async () => {
     await page.send('Emulation.setDeviceMetricsOverride', {width: 800, height: 600, deviceScaleFactor: 1, mobile: false});
     const runs = Number(args.runs || 3);
-    await page.navigate(pageUrl());
-    let first = true;
     for (const {name} of expected) {
       const ms = [];
       for (let r = 0; r < runs; ++r) {
-        if (!first) { await tabTo('repeat'); await page.press('Enter'); }
-        first = false;
+        await page.navigate(pageUrl());
         await enterName(name);
         await waitIdle();
         ms.push(await page.eval(`performance.getEntriesByName('card').at(-1).duration`));

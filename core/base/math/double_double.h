@@ -101,6 +101,8 @@ inline DD DivFast(DD a, DD b) {
   const DD p = Mul(b, q);           // b q, to 2^-104
   const double d = (a.hi - p.hi) + (a.lo - p.lo);  // a.hi - p.hi is exact
   return FastTwoSum(q, d / b.hi);
+}
+
 inline DD Sub(DD a, DD b) { return Add(a, Neg(b)); }
 
 // Double-double square, relative error about 2^-102.

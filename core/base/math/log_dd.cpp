@@ -38,9 +38,9 @@ Reduced Reduce(double x) {
     x *= 0x1p64;
     e = -64;
   }
-  const auto bits = std::bit_cast<std::uint64_t>(x);
+  const auto bits = __builtin_bit_cast(std::uint64_t, x);
   e += static_cast<int>(bits >> 52) - 1023;
-  const double m = std::bit_cast<double>((bits & 0x000FFFFFFFFFFFFFull) | 0x3FF0000000000000ull);
+  const double m = __builtin_bit_cast(double, (bits & 0x000FFFFFFFFFFFFFull) | 0x3FF0000000000000ull);
   const int i = static_cast<int>((m - 1.0) * 256.0 + 0.5);
   if (i > t::kLogSplitIndex) ++e;
   const DD p = dd::TwoProd(m, t::kLogR[i]);

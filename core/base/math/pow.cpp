@@ -44,7 +44,7 @@ DD Exponent(double x, double y, bool accurate) {
 
 // Odd integer mantissa and exponent: v = m 2^e, v > 0 finite.
 void OddParts(double v, std::uint64_t& m, int& e) {
-  const auto bits = std::bit_cast<std::uint64_t>(v);
+  const auto bits = __builtin_bit_cast(std::uint64_t, v);
   const int biased = static_cast<int>(bits >> 52);
   m = bits & 0x000FFFFFFFFFFFFFull;
   if (biased != 0) m |= 1ull << 52;
@@ -122,7 +122,7 @@ double pow(double x, double y) {
   if (y == 0 || x == 1) return 1.0;
   if (x != x || y != y) return x + y;
   const double ax = Mag(x), ay = Mag(y);
-  const bool negative_base = std::bit_cast<std::uint64_t>(x) >> 63;
+  const bool negative_base = __builtin_bit_cast(std::uint64_t, x) >> 63;
   const bool odd = IsOddWhole(y);
   if (ay == kInf) {
     if (ax == 1) return 1.0;

@@ -16,7 +16,7 @@ inline double WithSign(double magnitude, bool negative) { return negative ? -mag
 
 // 2^k for -1022 <= k <= 1023.
 inline double Pow2(int k) {
-  return std::bit_cast<double>(static_cast<std::uint64_t>(k + 1023) << 52);
+  return __builtin_bit_cast(double, static_cast<std::uint64_t>(k + 1023) << 52);
 }
 
 // v * 2^k in at most two exact steps (rounding, if any, only in the last).
@@ -27,10 +27,10 @@ inline double Scale(double v, int k) {
 
 // floor(log2 |v|) of a finite non-zero v, subnormals included.
 inline int ExponentOf(double v) {
-  const auto bits = std::bit_cast<std::uint64_t>(v);
+  const auto bits = __builtin_bit_cast(std::uint64_t, v);
   const int biased = static_cast<int>((bits >> 52) & 0x7FF);
   if (biased != 0) return biased - 1023;
-  return -1074 + (63 - std::countl_zero(bits << 12 >> 12));
+  return -1074 + (63 - __builtin_clzll(bits << 12 >> 12));
 }
 
 // Rounds (v.hi + v.lo) * 2^e to the nearest double, subnormal range and
@@ -104,7 +104,7 @@ inline bool RoundScaled3(td::TD v, int e, double rel_err, double& out) {
     const double r = s.hi;
     const int er = ExponentOf(r);
     const double up = Pow2(er - 53);
-    const double down = std::bit_cast<std::uint64_t>(r) << 12 == 0 ? up * 0.5 : up;
+    const double down = __builtin_bit_cast(std::uint64_t, r) << 12 == 0 ? up * 0.5 : up;
     // v - r = s.lo + v.a2 (|s.lo| <= up): inside (-down, up) it rounds to
     // r, beyond either end to r's neighbour there.
     const int above = Against(s.lo, 0, v.a2, err, up), below = Against(-s.lo, 0, -v.a2, err, down);
