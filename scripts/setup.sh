@@ -10,8 +10,8 @@ packages=(
   xvfb xauth xdotool imagemagick time
   python3
   libmpfr-dev libgmp-dev
-  libwebp-dev
-  chromium nodejs parallel
+  libwebp-dev parallel
+  emscripten node-acorn nodejs chromium
 )
 missing=()
 for p in "${packages[@]}"; do

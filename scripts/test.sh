@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite: the
-# Release tests, the golden cards from two more compilers, the same tests
-# under AddressSanitizer and UndefinedBehaviorSanitizer (the golden cards
-# aside: the gcc -O0 tree covers an unoptimised build), and the fuzzers for
-# a short while.
+# Release tests, the golden cards from two more compilers, the web page in
+# headless Chromium, the same tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer (the golden cards aside: the gcc -O0 tree covers
+# an unoptimised build), and the fuzzers for a short while.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -28,6 +28,10 @@ gcc_status=0
 build-golden-gcc-O0/bin/golden_check tests/golden/cards.txt || gcc_status=$?
 wait "$clang_check"
 ((gcc_status == 0))
+
+echo "== The web page in headless Chromium"
+scripts/build-web.sh
+tests/web/run.sh
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGREETCARD_SANITIZE=ON \

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Builds the web page: the core compiled to WebAssembly with Debian's
+# emscripten, plus the page's own files, into a static site in
+# build-web/site/ (index.html and its assets) that any static file server
+# can serve. Installs what is missing first.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+packages=(emscripten node-acorn nodejs cmake ninja-build gzip)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  sudo=""
+  [[ $(id -u) -ne 0 ]] && sudo="sudo"
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+fi
+
+# Debian's emscripten runs its JavaScript tools on the system node, which
+# finds acorn only in the folder where Debian keeps node modules.
+acorn_dir=$(dpkg -L node-acorn | awk '/\/acorn$/ && !found {print; found = 1}')
+export NODE_PATH="$(dirname "$acorn_dir")${NODE_PATH:+:$NODE_PATH}"
+
+# The package ships its system libraries prebuilt in a frozen cache, so the
+# build needs no network. Should a library it needs be missing there, a
+# private cache in build-web/ builds it from the sources the package ships.
+probe=$(mktemp -d)
+trap 'rm -rf "$probe"' EXIT
+printf '#include <string>\nint main(){try{throw 1;}catch(int){}return std::string("a").size()-1;}\n' \
+  >"$probe/probe.cpp"
+if ! em++ -fexceptions -sDISABLE_EXCEPTION_CATCHING=0 -sENVIRONMENT=worker "$probe/probe.cpp" \
+      -o "$probe/probe.js" >"$probe/log" 2>&1; then
+  echo "The shipped emscripten cache lacks a library; building it into build-web/emcache"
+  mkdir -p build-web
+  [[ -d build-web/emcache ]] || cp -r /usr/share/emscripten/cache build-web/emcache
+  export EM_CACHE="$root/build-web/emcache" EM_FROZEN_CACHE=""
+fi
+
+# Same numeric rules as the desktop build (top-level CMakeLists.txt adds
+# -ffp-contract=off and -fno-fast-math to every compile).
+emcmake cmake -S . -B build-web/cmake -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build-web/cmake -j2
+
+site=build-web/site
+rm -rf "$site"
+mkdir -p "$site"
+cp web/site/* "$site/"
+cp build-web/cmake/bin/card_worker.js build-web/cmake/bin/card_worker.wasm "$site/"
+
+# Page weight: every file the page loads, gzip -9, as a first visit fetches them.
+total=0
+for f in "$site"/*; do
+  total=$((total + $(gzip -9c "$f" | wc -c)))
+done
+echo "Site in $site: $(ls "$site" | tr '\n' ' ')"
+echo "Page weight, gzip -9, cold: $total bytes"
+# A first visit must stay within 300 KB.
+if ((total > 300000)); then
+  echo "The page is heavier than 300 KB compressed" >&2
+  exit 1
+fi

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Runs the web page's tests in headless Chromium against build-web/site/,
+# served from 127.0.0.1. The expected BMP digests are the desktop's: the
+# native renderer's cards for the same names (tests/web/names.txt, one name
+# per brush mode).
+#   tests/web/run.sh [--measure] [--screenshot FILE]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root=$PWD
+site=$root/build-web/site
+render=$root/build/bin/greetcard-render
+[[ -f $site/index.html ]] || { echo "no site: run scripts/build-web.sh" >&2; exit 1; }
+[[ -x $render ]] || { echo "no $render: run scripts/build.sh" >&2; exit 1; }
+
+extra=()
+while (($#)); do
+  case $1 in
+    --measure) extra+=(--measure "$root/build/bin/card_time" --info "$render") ;;
+    --screenshot) extra+=(--screenshot "$(realpath -m "$2")"); shift ;;
+    *) echo "unknown option $1" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+work=$(mktemp -d)
+server=""
+cleanup() {
+  [[ -n $server ]] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+while IFS= read -r name; do
+  "$render" -q "$name" -o "$work/card.bmp"
+  printf '%s "%s"\n' "$(sha256sum "$work/card.bmp" | cut -d' ' -f1)" "$name"
+done <tests/web/names.txt >"$work/expected.txt"
+
+python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$site" >"$work/server.log" 2>&1 &
+server=$!
+for _ in $(seq 100); do
+  port=$(sed -n 's/.*port \([0-9]*\).*/\1/p' "$work/server.log" | head -1)
+  [[ -n $port ]] && break
+  sleep 0.1
+done
+[[ -n $port ]] || { cat "$work/server.log"; exit 1; }
+
+node --experimental-websocket --no-warnings tests/web/web_test.mjs \
+  --url "http://127.0.0.1:$port/" --expected "$work/expected.txt" "${extra[@]}"

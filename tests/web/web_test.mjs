@@ -1,0 +1,391 @@
+// The card page in headless Chromium, driven over the DevTools protocol:
+// cards made by typing names (their downloaded BMPs against the expected
+// digests), the PNG save, ?name= links, the re-prompt on bad names, input
+// while a card builds, phone width, and no request beyond the page's origin.
+//
+//   node --experimental-websocket web_test.mjs --url http://127.0.0.1:PORT/
+//        --expected FILE [--measure NATIVE_TIMER] [--screenshot FILE]
+// FILE lines: <sha256 of the BMP> "<name>"; # starts a comment.
+import {createHash} from 'node:crypto';
+import {execFileSync} from 'node:child_process';
+import {mkdtempSync, readFileSync, writeFileSync, rmSync, readdirSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
+import {inflateSync} from 'node:zlib';
+import {Browser} from './cdp.mjs';
+
+const args = {};
+for (let k = 2; k < process.argv.length; k += 2) args[process.argv[k].replace(/^--/, '')] = process.argv[k + 1];
+const base = new URL(args.url);
+const expected = readFileSync(args.expected, 'utf8').split('\n')
+  .filter((l) => l.trim() && !l.startsWith('#'))
+  .map((l) => {
+    const m = /^([0-9a-f]{64}) "(.*)"$/.exec(l);
+    if (!m) throw new Error(`bad line in ${args.expected}: ${l}`);
+    return {digest: m[1], name: m[2]};
+  });
+
+const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
+const pageUrl = (query = '') => new URL('index.html' + query, base).href;
+// The local time the page reads, fixed so that the file name is known.
+const FIXED_TIME = [2011, 1, 2, 3, 4, 5];
+const FIXED_STEM = 'T20110102030405';
+
+let failures = 0;
+const results = [];
+async function test(title, fn) {
+  try {
+    await fn();
+    console.log(`ok   ${title}`);
+  } catch (e) {
+    ++failures;
+    console.log(`FAIL ${title}\n     ${String(e.stack || e).split('\n').join('\n     ')}`);
+  }
+}
+function check(cond, what) { if (!cond) throw new Error(what); }
+function equal(a, b, what) {
+  if (a !== b) throw new Error(`${what}: got ${JSON.stringify(a)}, expected ${JSON.stringify(b)}`);
+}
+
+// A minimal PNG reader (8-bit RGB or RGBA, no interlace) for the saved PNG.
+function decodePng(buf) {
+  let pos = 8, width = 0, height = 0, colourType = 0;
+  const idat = [];
+  while (pos < buf.length) {
+    const len = buf.readUInt32BE(pos);
+    const type = buf.toString('latin1', pos + 4, pos + 8);
+    const data = buf.subarray(pos + 8, pos + 8 + len);
+    if (type === 'IHDR') {
+      width = data.readUInt32BE(0);
+      height = data.readUInt32BE(4);
+      check(data[8] === 8 && data[12] === 0, 'PNG: 8-bit, not interlaced');
+      colourType = data[9];
+    } else if (type === 'IDAT') {
+      idat.push(data);
+    }
+    pos += 12 + len;
+  }
+  const bpp = colourType === 6 ? 4 : colourType === 2 ? 3 : 0;
+  check(bpp, `PNG colour type ${colourType}`);
+  const raw = inflateSync(Buffer.concat(idat));
+  const stride = width * bpp;
+  const out = Buffer.alloc(width * height * 3);
+  let prev = Buffer.alloc(stride);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+    for (let x = 0; x < stride; ++x) {
+      const a = x >= bpp ? line[x - bpp] : 0, b = prev[x], c = x >= bpp ? prev[x - bpp] : 0;
+      let p = 0;
+      if (filter === 1) p = a;
+      else if (filter === 2) p = b;
+      else if (filter === 3) p = (a + b) >> 1;
+      else if (filter === 4) {
+        const pa = Math.abs(b - c), pb = Math.abs(a - c), pc = Math.abs(a + b - 2 * c);
+        p = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      line[x] = (line[x] + p) & 255;
+    }
+    for (let x = 0; x < width; ++x) line.copy(out, (y * width + x) * 3, x * bpp, x * bpp + 3);
+    prev = line;
+  }
+  return {width, height, rgb: out};
+}
+
+// RGB rows, top first, of the 24-bit bottom-up BMP the save writes.
+function bmpRgb(buf) {
+  const offset = buf.readUInt32LE(10), width = buf.readInt32LE(18), height = buf.readInt32LE(22);
+  const stride = (width * 3 + 3) & ~3;
+  const out = Buffer.alloc(width * Math.abs(height) * 3);
+  for (let y = 0; y < Math.abs(height); ++y) {
+    const src = offset + (height > 0 ? Math.abs(height) - 1 - y : y) * stride;
+    for (let x = 0; x < width; ++x) {
+      out[(y * width + x) * 3] = buf[src + 3 * x + 2];
+      out[(y * width + x) * 3 + 1] = buf[src + 3 * x + 1];
+      out[(y * width + x) * 3 + 2] = buf[src + 3 * x];
+    }
+  }
+  return {width, height: Math.abs(height), rgb: out};
+}
+
+const browser = await Browser.launch(args.chromium || '/usr/bin/chromium');
+const downloads = mkdtempSync(join(tmpdir(), 'gc-downloads-'));
+const requests = [];  // every URL the page and its worker asked for
+const finished = new Map();  // download guid -> file name
+browser.on('Browser.downloadWillBegin', (p) => finished.set(p.guid, {name: p.suggestedFilename, done: false}));
+browser.on('Browser.downloadProgress', (p) => {
+  if (p.state === 'completed' && finished.has(p.guid)) finished.get(p.guid).done = true;
+});
+browser.on('Network.requestWillBeSent', (p) => requests.push(p.request.url));
+// Workers the page starts: watch their requests too.
+browser.on('Target.attachedToTarget', async (p) => {
+  await browser.send('Network.enable', {}, p.sessionId).catch(() => {});
+  await browser.send('Runtime.runIfWaitingForDebugger', {}, p.sessionId).catch(() => {});
+});
+await browser.send('Browser.setDownloadBehavior',
+  {behavior: 'allowAndName', downloadPath: downloads, eventsEnabled: true});
+
+const page = await browser.newPage();
+await page.send('Page.enable');
+await page.send('Network.enable');
+await page.send('Target.setAutoAttach', {autoAttach: true, waitForDebuggerOnStart: true, flatten: true});
+await page.send('Emulation.setDeviceMetricsOverride', {width: 800, height: 600, deviceScaleFactor: 1, mobile: false});
+await page.send('Page.addScriptToEvaluateOnNewDocument', {source: `
+  (() => {
+    const RealDate = Date;
+    const fixed = new RealDate(${FIXED_TIME[0]}, ${FIXED_TIME[1] - 1}, ${FIXED_TIME[2]},
+                               ${FIXED_TIME[3]}, ${FIXED_TIME[4]}, ${FIXED_TIME[5]}).getTime();
+    globalThis.Date = class extends RealDate {
+      constructor(...a) { if (a.length) super(...a); else super(fixed); }
+      static now() { return fixed; }
+    };
+  })();`});
+
+const state = () => page.eval(`({
+  busy: document.getElementById('card').getAttribute('aria-busy'),
+  prompting: !document.getElementById('prompt').hidden,
+  idle: !document.getElementById('repeat').disabled,
+  name: document.getElementById('name').value,
+  focus: document.activeElement && document.activeElement.id,
+})`);
+const waitIdle = () => page.waitFor(`!document.getElementById('repeat').disabled &&
+  document.getElementById('card').getAttribute('aria-busy') === 'false'`, 120000);
+const waitPrompt = () => page.waitFor(`!document.getElementById('prompt').hidden &&
+  document.activeElement === document.getElementById('name')`);
+const canvasDigest = () => page.eval(`(async () => {
+  const d = document.getElementById('card').getContext('2d').getImageData(0, 0, 700, 525).data;
+  const rgb = new Uint8Array(700 * 525 * 3);
+  for (let k = 0, o = 0; k < d.length; k += 4) { rgb[o++] = d[k]; rgb[o++] = d[k + 1]; rgb[o++] = d[k + 2]; }
+  const h = await crypto.subtle.digest('SHA-256', rgb);
+  return [...new Uint8Array(h)].map((b) => b.toString(16).padStart(2, '0')).join('');
+})()`);
+const blankCanvas = () => page.eval(`document.getElementById('card').getContext('2d')
+  .getImageData(0, 0, 700, 525).data.every((v) => v === 0)`);
+
+// Waits for the next finished download; returns its file name and bytes.
+async function nextDownload(before) {
+  const end = Date.now() + 30000;
+  for (;;) {
+    for (const [guid, d] of finished) {
+      if (d.done && !before.has(guid)) return {name: d.name, bytes: readFileSync(join(downloads, guid))};
+    }
+    if (Date.now() > end) throw new Error('no download');
+    await new Promise((r) => setTimeout(r, 20));
+  }
+}
+// Activates a control by the keyboard: focus moves there with Tab.
+async function tabTo(id) {
+  for (let k = 0; k < 20; ++k) {
+    if ((await state()).focus === id) return;
+    await page.press('Tab');
+  }
+  throw new Error(`Tab never reached #${id}`);
+}
+async function saveByKeyboard(id = 'save') {
+  const before = new Set(finished.keys());
+  await tabTo(id);
+  await page.press('Enter');
+  return nextDownload(before);
+}
+// Types a name into the prompt and submits it with Enter.
+async function enterName(name) {
+  await waitPrompt();
+  if (name) await page.type(name);
+  await page.press('Enter');
+}
+
+const measured = new Map();  // name -> browser ms per card
+
+await test('cards typed at the prompt of a fresh page, one per brush mode: the saved BMP has the expected digest', async () => {
+  const wrong = [];
+  for (const {name, digest} of expected) {
+    // Each golden card is the first picture of a fresh page, as on the
+    // desktop: a picture after others starts from their leftover state.
+    await page.navigate(pageUrl());
+    await enterName(name);
+    await waitIdle();
+    const ms = await page.eval(`performance.getEntriesByName('card').at(-1).duration`);
+    measured.set(name, [ms]);
+    const file = await saveByKeyboard();
+    equal(file.name, `${FIXED_STEM}.bmp`, `file name for "${name}"`);
+    if (sha256(file.bytes) !== digest) wrong.push(name);
+    equal(await canvasDigest(), sha256(bmpRgb(file.bytes).rgb), `canvas against the BMP for "${name}"`);
+  }
+  equal(wrong.join(', '), '', 'names whose BMP differs from the expected digest');
+});
+
+await test('"save PNG" downloads the same pixels as the BMP, named by the same stem', async () => {
+  const bmp = await saveByKeyboard('save');
+  const png = await saveByKeyboard('save-png');
+  equal(png.name, `${FIXED_STEM}.png`, 'PNG file name');
+  const a = decodePng(png.bytes), b = bmpRgb(bmp.bytes);
+  equal(`${a.width}x${a.height}`, '700x525', 'PNG size');
+  check(a.rgb.equals(b.rgb), 'PNG pixels differ from the BMP');
+});
+
+await test('?name= opens that card directly; the link is offered and the address names it', async () => {
+  const {name, digest} = expected[0];
+  const query = '?' + new URLSearchParams({name}).toString();
+  await page.navigate(pageUrl(query));
+  check((await state()).busy === 'true' || (await state()).idle, 'the card starts at once');
+  await waitIdle();
+  equal((await state()).prompting, false, 'no prompt for a good link');
+  const file = await saveByKeyboard();
+  equal(sha256(file.bytes), digest, `BMP digest for the link of "${name}"`);
+  equal(await page.eval(`document.getElementById('link').value`), pageUrl(query), 'the offered link');
+  equal(await page.eval('location.href'), pageUrl(query), 'the address');
+  await browser.send('Browser.grantPermissions', {origin: base.origin,
+    permissions: ['clipboardReadWrite', 'clipboardSanitizedWrite']});
+  await tabTo('copy');
+  await page.press('Enter');
+  await page.waitFor(`document.getElementById('status').textContent === 'link copied'`);
+  equal(await page.eval('navigator.clipboard.readText()'), pageUrl(query), 'the copied link');
+  // "repeat" with the same name makes the same card again.
+  await tabTo('repeat');
+  await page.press('Enter');
+  await enterName(name);
+  await waitIdle();
+  const again = await saveByKeyboard();
+  equal(sha256(again.bytes), digest, `BMP digest for "${name}" again after "repeat"`);
+});
+
+const badNames = [
+  ['capital letter', 'Ana novak'],
+  ['digit', 'ana7'],
+  ['hyphen', 'ana-novak'],
+  ['apostrophe', "o'hara"],
+  ['accented letter', 'ana šola'],
+  ['101 characters', 'a'.repeat(101)],
+  ['markup', '<img src="x.png" onerror="document.title=1">'],
+  ['control character', 'ana\u0000novak'],
+];
+
+await test('a rejected name at the prompt asks again, empty, with the same two lines', async () => {
+  await page.navigate(pageUrl());
+  const lines = await page.eval(`document.querySelector('label[for=name]').innerText`);
+  equal(lines, 'enter your name and surname\nsmall letters (lowercase, no čšž)', 'prompt lines');
+  for (const [what, name] of badNames.filter(([, n]) => !n.includes('\u0000'))) {
+    await enterName(name);
+    await waitPrompt();
+    const s = await state();
+    equal(s.name, '', `prompt empty after ${what}`);
+    equal(s.busy, 'false', `not busy after ${what}`);
+    check(await blankCanvas(), `nothing drawn after ${what}`);
+    equal(await page.eval(`document.querySelector('label[for=name]').innerText`), lines, `lines after ${what}`);
+  }
+  // 100 letters are accepted.
+  await enterName('z'.repeat(100));
+  await waitIdle();
+  check(!(await blankCanvas()), 'a card for 100 letters');
+});
+
+await test('a bad ?name= opens the prompt with nothing drawn and is never markup', async () => {
+  for (const [what, name] of badNames) {
+    await page.navigate(pageUrl('?' + new URLSearchParams({name}).toString()));
+    await waitPrompt();
+    const s = await state();
+    equal(s.busy, 'false', `not busy for ${what}`);
+    check(await blankCanvas(), `nothing drawn for ${what}`);
+    equal(await page.eval(`document.querySelectorAll('img').length`), 0, `no element from ${what}`);
+    equal(await page.eval('document.title'), 'Greeting card', `no script from ${what}`);
+  }
+});
+
+await test('the page handles input while a card builds; "exit" ends it at once', async () => {
+  // The slowest card of the set gives the most time to look.
+  const slow = [...measured].sort((a, b) => b[1][0] - a[1][0])[0]?.[0] ?? expected[0].name;
+  await page.navigate(pageUrl());
+  await enterName(slow);
+  await page.waitFor(`document.getElementById('card').getAttribute('aria-busy') === 'true'`);
+  const seen = new Set();
+  let focusMoves = 0, lastFocus = null, scrolled = false;
+  for (let k = 0; k < 40; ++k) {
+    const s = await page.eval(`({busy: document.getElementById('card').getAttribute('aria-busy'),
+      rows: document.getElementById('progress').value, focus: document.activeElement.id})`);
+    if (s.busy !== 'true') break;
+    seen.add(s.rows);
+    if (s.focus !== lastFocus) ++focusMoves;
+    lastFocus = s.focus;
+    await page.press('Tab');
+    if (!scrolled) {
+      scrolled = await page.eval(`(window.scrollTo(0, 60), window.scrollY > 0 &&
+        document.getElementById('card').getAttribute('aria-busy') === 'true')`);
+    }
+  }
+  check(seen.size >= 3, `the picture grew while the page answered (row counts seen: ${[...seen]})`);
+  check(focusMoves >= 3, 'Tab moved the focus while the card was building');
+  check(scrolled, 'the page scrolled while the card was building');
+  // "exit" mid-card: focus it and press Enter.
+  await tabTo('exit');
+  equal((await state()).busy, 'true', 'still building when exit is pressed');
+  await page.press('Enter');
+  await page.waitFor(`location.search === '' && document.readyState === 'complete'`);
+  await waitPrompt();
+  const s = await state();
+  equal(s.busy, 'false', 'exit leads to the prompt, not busy');
+  check(await blankCanvas(), 'exit leads to an empty canvas');
+});
+
+await test('at a phone\'s width the card is shown smaller, with the same pixels', async () => {
+  await page.send('Emulation.setDeviceMetricsOverride', {width: 360, height: 740, deviceScaleFactor: 3, mobile: true});
+  const {name, digest} = expected[0];
+  await page.navigate(pageUrl('?' + new URLSearchParams({name}).toString()));
+  await waitIdle();
+  const fit = await page.eval(`({shown: document.getElementById('card').getBoundingClientRect().width,
+    width: document.getElementById('card').width, height: document.getElementById('card').height,
+    scroll: document.documentElement.scrollWidth})`);
+  check(fit.shown <= 360 && fit.scroll <= 360, `fits 360 px: ${JSON.stringify(fit)}`);
+  equal(`${fit.width}x${fit.height}`, '700x525', 'canvas pixels');
+  const file = await saveByKeyboard();
+  equal(sha256(file.bytes), digest, 'BMP digest at phone width');
+  equal(await canvasDigest(), sha256(bmpRgb(file.bytes).rgb), 'canvas against the BMP at phone width');
+  await page.send('Emulation.setDeviceMetricsOverride', {width: 800, height: 600, deviceScaleFactor: 1, mobile: false});
+});
+
+if (args.screenshot) {
+  await test('screenshot of a finished card', async () => {
+    await page.send('Emulation.setDeviceMetricsOverride', {width: 760, height: 860, deviceScaleFactor: 1, mobile: false});
+    await page.navigate(pageUrl('?' + new URLSearchParams({name: 'ana novak'}).toString()));
+    await waitIdle();
+    await page.eval(`document.activeElement.blur()`);
+    const shot = await page.send('Page.captureScreenshot', {format: 'png'});
+    writeFileSync(args.screenshot, Buffer.from(shot.data, 'base64'));
+  });
+}
+
+if (args.measure) {
+  await test('timing: browser against native, same names', async () => {
+    await page.send('Emulation.setDeviceMetricsOverride', {width: 800, height: 600, deviceScaleFactor: 1, mobile: false});
+    const runs = Number(args.runs || 3);
+    for (const {name} of expected) {
+      const ms = [];
+      for (let r = 0; r < runs; ++r) {
+        await page.navigate(pageUrl());
+        await enterName(name);
+        await waitIdle();
+        ms.push(await page.eval(`performance.getEntriesByName('card').at(-1).duration`));
+      }
+      measured.set(name, ms);
+    }
+    const native = new Map(execFileSync(args.measure, ['--runs', String(runs), ...expected.map((e) => e.name)],
+      {encoding: 'utf8'}).trim().split('\n').map((l) => { const [ms, ...n] = l.split('\t'); return [n.join('\t'), Number(ms)]; }));
+    const info = (name) => JSON.parse(execFileSync(args.info, ['--info', name], {encoding: 'utf8'}));
+    console.log('| brush mode | name | browser ms | native ms | ratio |\n|---:|---|---:|---:|---:|');
+    for (const {name} of expected) {
+      const b = [...measured.get(name)].sort((x, y) => x - y)[Math.floor(runs / 2)];
+      const n = native.get(name);
+      console.log(`| ${args.info ? info(name).nac : '?'} | ${name} | ${b.toFixed(0)} | ${n.toFixed(0)} | ${(b / n).toFixed(2)} |`);
+    }
+  });
+}
+
+await test('no request left the page\'s origin', async () => {
+  check(requests.some((u) => u.endsWith('/card_worker.wasm')), 'the worker\'s requests were watched');
+  const away = requests.filter((u) => !u.startsWith(base.origin + '/') && !u.startsWith('blob:' + base.origin + '/'));
+  equal(away.join(' '), '', 'requests beyond the origin');
+});
+
+await browser.close();
+rmSync(downloads, {recursive: true, force: true});
+console.log(failures ? `${failures} web test(s) failed` : 'all web tests passed');
+process.exit(failures ? 1 : 0);

@@ -1,0 +1,98 @@
+// The card's side of the web page, run in a Web Worker: one window record
+// for the life of the page, its services plugged into the picture flow as
+// the desktop window plugs in its own. The page calls in through the
+// functions below (worker_loop.js); everything flows back as messages.
+#include <emscripten.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/base/numbers.h"
+#include "core/flow/flow.h"
+#include "web/page_services.h"
+
+namespace gc::web {
+namespace {
+
+// About one display frame between pictures of a card in progress.
+constexpr double kFrameIntervalMs = 1000.0 / 60;
+
+struct PageWindow {
+  PageWindow() { events.Attach(form); }
+  PageClock clock;
+  FramePoster events{kFrameIntervalMs};
+  PagePrompt prompt;
+  MemoryFiles files;
+  // Saves are named by the picture's stem alone; the page downloads them.
+  Form1 form{Services{clock, events, prompt, files, ""}};
+  bool started = false;
+  bool ended = false;  // a failure reached a button handler
+};
+
+PageWindow& Window() {
+  static auto* window = new PageWindow;  // lives as long as the page
+  return *window;
+}
+
+// A failure that reaches a button handler ends the program, as on the
+// desktop: the page shows the report and this window takes no more work.
+template <class Handler>
+bool RunHandler(PageWindow& w, Handler&& handler) {
+  try {
+    handler(w.form);
+    return true;
+  } catch (const RuntimeError& e) {
+    w.ended = true;
+    PostFailure(e.number, e.what());
+    return false;
+  }
+}
+
+}  // namespace
+}  // namespace gc::web
+
+using gc::web::PageWindow;
+using gc::web::Window;
+
+extern "C" {
+
+// Makes the card for the name the page's form sent (UTF-8, `size` bytes),
+// begun at the given local time: the window's first picture at start-up, a
+// "repeat" after that. A name the prompt refuses is reported and draws
+// nothing. Returns 1 when a card was made.
+EMSCRIPTEN_KEEPALIVE int gc_card(const char* utf8, int size, int year, int month, int day,
+                                 int hour, int minute, int second) {
+  PageWindow& w = Window();
+  if (w.ended) return 0;
+  const std::string name(utf8, static_cast<std::size_t>(size));
+  if (!gc::CheckName(name).ok) {
+    gc::web::PostRejected();
+    return 0;
+  }
+  w.clock.Set(gc::LocalTime{year, month, day, hour, minute, second, 0});
+  w.prompt.Answer(name);
+  bool made;
+  if (!w.started) {
+    w.started = true;
+    gc::Form_Load(w.form);  // start-up skips failures itself
+    made = true;
+  } else {
+    made = gc::web::RunHandler(w, gc::Command5_Click);
+  }
+  if (!made) return 0;
+  w.events.Flush(static_cast<int>(w.form.st.vis) + 1);
+  gc::web::PostDone(w.events.frames_posted());
+  return 1;
+}
+
+// "save": writes the picture as the desktop save does and posts the file.
+EMSCRIPTEN_KEEPALIVE int gc_save() {
+  PageWindow& w = Window();
+  if (w.ended || !w.started) return 0;
+  if (!gc::web::RunHandler(w, gc::Command3_Click)) return 0;
+  gc::web::PostSaved(w.files.path(), w.files.bytes());
+  return 1;
+}
+
+}  // extern "C"

@@ -1,0 +1,71 @@
+#include "web/page_services.h"
+
+#include <emscripten.h>
+
+namespace gc::web {
+namespace {
+
+// Each message copies its bytes out of the module's memory and hands them
+// over to the page without a second copy.
+EM_JS(void, gc_post_frame, (const void* rgba, int width, int height, int rows_done), {
+  const pixels = HEAPU8.slice(rgba, rgba + width * height * 4);
+  postMessage({type: 'frame', width: width, height: height, rows: rows_done, pixels: pixels.buffer},
+              [pixels.buffer]);
+});
+EM_JS(void, gc_post_done, (int frames), { postMessage({type: 'done', frames: frames}); });
+EM_JS(void, gc_post_rejected, (), { postMessage({type: 'rejected'}); });
+EM_JS(void, gc_post_saved, (const char* name, const void* bytes, int size), {
+  const data = HEAPU8.slice(bytes, bytes + size);
+  postMessage({type: 'saved', name: UTF8ToString(name), bytes: data.buffer}, [data.buffer]);
+});
+EM_JS(void, gc_post_message_box, (const char* text), {
+  postMessage({type: 'message', text: UTF8ToString(text)});
+});
+EM_JS(void, gc_post_failure, (int number, const char* description), {
+  postMessage({type: 'failure', number: number, description: UTF8ToString(description)});
+});
+
+}  // namespace
+
+std::string PagePrompt::Ask(const std::string&, int, int) {
+  std::string name = answer_.value_or("");
+  answer_.reset();
+  return name;
+}
+
+void PagePrompt::ShowMessage(const std::string& text) { PostMessageBox(text); }
+
+void FramePoster::DoEvents() {
+  const double now = emscripten_get_now();
+  if (picture_ == nullptr || now - last_post_ms_ < min_interval_ms_) return;
+  Flush(static_cast<int>(picture_->st.j));
+}
+
+void FramePoster::Flush(int rows_done) {
+  if (picture_ == nullptr) return;
+  const Canvas& c = picture_->Picture1;
+  const std::size_t n = static_cast<std::size_t>(c.width()) * c.height();
+  rgba_.resize(n);
+  // Packed colours are red in the low byte: in memory that is R, G, B, then
+  // the top byte, which becomes an opaque alpha.
+  const std::uint32_t* px = c.pixels();
+  for (std::size_t k = 0; k < n; ++k) rgba_[k] = (px[k] & 0xFFFFFFu) | 0xFF000000u;
+  PostFrame(rgba_.data(), c.width(), c.height(), rows_done);
+  last_post_ms_ = emscripten_get_now();
+  ++frames_;
+}
+
+void PostFrame(const std::uint32_t* rgba, int width, int height, int rows_done) {
+  gc_post_frame(rgba, width, height, rows_done);
+}
+void PostDone(int frames) { gc_post_done(frames); }
+void PostRejected() { gc_post_rejected(); }
+void PostSaved(const std::string& file_name, const std::vector<std::uint8_t>& bytes) {
+  gc_post_saved(file_name.c_str(), bytes.data(), static_cast<int>(bytes.size()));
+}
+void PostMessageBox(const std::string& text) { gc_post_message_box(text.c_str()); }
+void PostFailure(int number, const std::string& description) {
+  gc_post_failure(number, description.c_str());
+}
+
+}  // namespace gc::web

@@ -1,0 +1,92 @@
+// The services the picture flow talks to, as the web page's worker provides
+// them: the page's local clock, the name the page's form sent, finished
+// frames posted to the page at each per-row yield, and files kept in memory
+// for the page to download.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/flow/files.h"
+#include "core/flow/prompt.h"
+#include "core/picture/clock.h"
+#include "core/picture/events.h"
+#include "core/picture/picture.h"
+
+namespace gc::web {
+
+// The browser's local time, read by the page when the name was entered.
+class PageClock final : public Clock {
+ public:
+  void Set(const LocalTime& t) { now_ = t; }
+  LocalTime Now() override { return now_; }
+
+ private:
+  LocalTime now_;
+};
+
+// The page asks for the name in its own form and checks it first; the flow's
+// prompt then answers that name. A second question for the same card means
+// the flow refused a name the check passed: it is cancelled (the empty name).
+class PagePrompt final : public Prompt {
+ public:
+  void Answer(std::string name) { answer_ = std::move(name); }
+  std::string Ask(const std::string& message, int, int) override;
+  void ShowMessage(const std::string& text) override;
+
+ private:
+  std::optional<std::string> answer_;
+};
+
+// Sends Picture1 to the page as RGBA rows: at a per-row yield when at least
+// one display frame has passed since the last one, and on Flush().
+class FramePoster final : public EventPump {
+ public:
+  explicit FramePoster(double min_interval_ms) : min_interval_ms_(min_interval_ms) {}
+  void Attach(const Picture& picture) { picture_ = &picture; }
+  void DoEvents() override;
+  // Posts the picture as it is now, with the number of rows finished.
+  void Flush(int rows_done);
+  int frames_posted() const { return frames_; }
+
+ private:
+  const Picture* picture_ = nullptr;
+  std::vector<std::uint32_t> rgba_;
+  double min_interval_ms_;
+  double last_post_ms_ = -1e300;
+  int frames_ = 0;
+};
+
+// Keeps the last file written, for the page to download.
+class MemoryFiles final : public Files {
+ public:
+  FileResult CreateFolder(const std::string&) override { return {}; }
+  FileResult WriteFileAtomically(const std::string& path,
+                                 const std::vector<std::uint8_t>& bytes) override {
+    path_ = path;
+    bytes_ = bytes;
+    return {};
+  }
+  const std::string& path() const { return path_; }
+  const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+
+ private:
+  std::string path_;
+  std::vector<std::uint8_t> bytes_;
+};
+
+}  // namespace gc::web
+
+namespace gc::web {
+
+// Messages to the page (see worker_loop.js for their handling there).
+void PostFrame(const std::uint32_t* rgba, int width, int height, int rows_done);
+void PostDone(int frames);
+void PostRejected();
+void PostSaved(const std::string& file_name, const std::vector<std::uint8_t>& bytes);
+void PostMessageBox(const std::string& text);
+void PostFailure(int number, const std::string& description);
+
+}  // namespace gc::web

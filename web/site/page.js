@@ -1,0 +1,184 @@
+// The page: the name form, the canvas and the buttons. The card itself is
+// made in a Web Worker (card_worker.js), which posts the picture as it
+// builds, so this thread stays free for typing, scrolling and "exit".
+'use strict';
+
+(function () {
+  const canvas = document.getElementById('card');
+  const ctx = canvas.getContext('2d');
+  const form = document.getElementById('prompt');
+  const nameInput = document.getElementById('name');
+  const status = document.getElementById('status');
+  const repeatButton = document.getElementById('repeat');
+  const saveButton = document.getElementById('save');
+  const savePngButton = document.getElementById('save-png');
+  const linkInput = document.getElementById('link');
+  const copyButton = document.getElementById('copy');
+  const progress = document.getElementById('progress');
+
+  const worker = new Worker('card_worker.js');
+  let state = 'starting';  // prompting, building, idle, ended
+  let cardName = '';       // the name of the card on the canvas (or being made)
+  let wantPng = false;     // the save in progress is for a PNG
+
+  function setState(next) {
+    state = next;
+    const idle = next === 'idle';
+    repeatButton.disabled = !idle;
+    saveButton.disabled = !idle;
+    savePngButton.disabled = !idle;
+    copyButton.disabled = !idle;
+    canvas.setAttribute('aria-busy', next === 'building' ? 'true' : 'false');
+    progress.hidden = next !== 'building';
+  }
+
+  // The name prompt: the same two lines every time, starting empty.
+  function prompt() {
+    setState('prompting');
+    nameInput.value = '';
+    form.hidden = false;
+    nameInput.focus();
+  }
+
+  function localTime() {
+    const d = new Date();
+    return [d.getFullYear(), d.getMonth() + 1, d.getDate(), d.getHours(), d.getMinutes(), d.getSeconds()];
+  }
+
+  function makeCard(name) {
+    cardName = name;
+    form.hidden = true;
+    setState('building');
+    status.textContent = 'painting…';
+    progress.value = 0;
+    performance.clearMarks('card-start');
+    performance.mark('card-start');
+    worker.postMessage({type: 'card', name: name, time: localTime()});
+  }
+
+  function cardUrl(name) {
+    const url = new URL(location.href);
+    url.search = '?' + new URLSearchParams({name: name}).toString();
+    url.hash = '';
+    return url.href;
+  }
+
+  function showFrame(msg) {
+    const image = new ImageData(new Uint8ClampedArray(msg.pixels), msg.width, msg.height);
+    ctx.putImageData(image, 0, 0);
+    progress.value = msg.rows;
+  }
+
+  function download(blob, fileName) {
+    const url = URL.createObjectURL(blob);
+    const a = document.createElement('a');
+    a.href = url;
+    a.download = fileName;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 10000);
+  }
+
+  // The pixels of a 24-bit bottom-up BMP as the save writes it.
+  function bmpToImageData(bytes) {
+    const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+    const offset = view.getUint32(10, true);
+    const width = view.getInt32(18, true);
+    const height = view.getInt32(22, true);
+    const rows = Math.abs(height);
+    const stride = (width * 3 + 3) & ~3;
+    const out = new ImageData(width, rows);
+    for (let y = 0; y < rows; ++y) {
+      const src = offset + (height > 0 ? rows - 1 - y : y) * stride;
+      for (let x = 0; x < width; ++x) {
+        const o = (y * width + x) * 4;
+        out.data[o] = bytes[src + 3 * x + 2];
+        out.data[o + 1] = bytes[src + 3 * x + 1];
+        out.data[o + 2] = bytes[src + 3 * x];
+        out.data[o + 3] = 255;
+      }
+    }
+    return out;
+  }
+
+  function savePng(bmpBytes, fileName) {
+    const image = bmpToImageData(bmpBytes);
+    const c = document.createElement('canvas');
+    c.width = image.width;
+    c.height = image.height;
+    c.getContext('2d').putImageData(image, 0, 0);
+    c.toBlob((blob) => {
+      if (blob) download(blob, fileName.replace(/\.bmp$/, '.png'));
+    }, 'image/png');
+  }
+
+  worker.onmessage = (e) => {
+    const msg = e.data;
+    switch (msg.type) {
+      case 'frame':
+        showFrame(msg);
+        break;
+      case 'done':
+        setState('idle');
+        performance.measure('card', 'card-start');
+        status.textContent = 'the card for “' + cardName + '”';
+        linkInput.value = cardUrl(cardName);
+        history.replaceState(null, '', linkInput.value);
+        repeatButton.focus();
+        break;
+      case 'rejected':
+        // As the desktop prompt does: no message, the prompt again, empty.
+        status.textContent = '';
+        prompt();
+        break;
+      case 'saved': {
+        const bytes = new Uint8Array(msg.bytes);
+        if (wantPng) savePng(bytes, msg.name);
+        else download(new Blob([bytes], {type: 'image/bmp'}), msg.name);
+        setState('idle');
+        break;
+      }
+      case 'message':
+        status.textContent = msg.text;
+        break;
+      case 'failure':
+        // A failure that reaches a button ends the program on the desktop too.
+        setState('ended');
+        status.textContent = 'Run-time error ' + msg.number + ': ' + msg.description +
+          '. The card has stopped; “exit” starts again.';
+        break;
+    }
+  };
+
+  form.addEventListener('submit', (e) => {
+    e.preventDefault();
+    if (state === 'prompting') makeCard(nameInput.value);
+  });
+  repeatButton.addEventListener('click', () => {
+    if (state === 'idle') prompt();
+  });
+  function save(png) {
+    if (state !== 'idle') return;
+    wantPng = png;
+    setState('saving');
+    worker.postMessage({type: 'save'});
+  }
+  saveButton.addEventListener('click', () => save(false));
+  savePngButton.addEventListener('click', () => save(true));
+  copyButton.addEventListener('click', async () => {
+    try {
+      await navigator.clipboard.writeText(linkInput.value);
+      status.textContent = 'link copied';
+    } catch (err) {
+      linkInput.select();
+      status.textContent = document.execCommand('copy') ? 'link copied' : 'select the link and copy it';
+    }
+  });
+
+  // A card is a link: ?name=... opens that card. The value is untrusted: the
+  // worker checks it by the prompt's rules, and it is only ever shown as text.
+  const params = new URLSearchParams(location.search);
+  if (params.has('name')) makeCard(params.get('name'));
+  else prompt();
+})();

@@ -1,0 +1,33 @@
+// The worker's message loop, linked into the loader's scope. The page sends
+//   {type: 'card', name, time: [year, month, day, hour, minute, second]}
+//   {type: 'save'}
+// and gets back 'frame', 'done', 'rejected', 'saved', 'message', 'failure'
+// (page_services.cpp), plus 'ready' once the module has started.
+var gcQueue = [];
+var gcReady = false;
+
+function gcHandle(msg) {
+  if (msg.type === 'card') {
+    var bytes = new TextEncoder().encode(String(msg.name));
+    var ptr = _malloc(bytes.length + 1);
+    HEAPU8.set(bytes, ptr);
+    var t = msg.time;
+    try {
+      _gc_card(ptr, bytes.length, t[0], t[1], t[2], t[3], t[4], t[5]);
+    } finally {
+      _free(ptr);
+    }
+  } else if (msg.type === 'save') {
+    _gc_save();
+  }
+}
+
+Module['onRuntimeInitialized'] = function() {
+  gcReady = true;
+  postMessage({type: 'ready'});
+  while (gcQueue.length) gcHandle(gcQueue.shift());
+};
+
+self.onmessage = function(e) {
+  if (gcReady) gcHandle(e.data); else gcQueue.push(e.data);
+};
