@@ -146,14 +146,17 @@ void Painter::Walk(std::int64_t px1, std::int64_t py1, std::int64_t px2, std::in
                              : s_.Row(static_cast<int>(major)) + minor;
   const std::ptrdiff_t step_major = x_major ? sa : sa * s_.stride;
   const std::ptrdiff_t step_minor = x_major ? sm * s_.stride : sm;
+  // Whether the minor coordinate moves is as good as random for the short
+  // lines of the brush, so it is selected without a branch: the carried
+  // numerator and the step are picked by conditional moves.
+  const std::ptrdiff_t step_both = step_major + step_minor;
   for (std::int64_t left = k_hi - k_lo; left > 0; --left) {
     *p = c;
-    p += step_major;
     num += two_dm;
-    if (num >= two_n) {
-      num -= two_n;
-      p += step_minor;
-    }
+    const std::int64_t wrapped = num - two_n;
+    const bool carry = wrapped >= 0;
+    num = carry ? wrapped : num;
+    p += carry ? step_both : step_major;
   }
   *p = c;  // the pointer never moves beyond the last pixel
 }
