@@ -280,31 +280,76 @@ bool ValidEllipse(double cx, double cy, double rx, double ry) {
          rx >= 0 && ry >= 0;
 }
 
-// Calls emit(y, l, r, il, ir) for each visible row: the row's span [l, r] and
-// its interior [il, ir] (empty when il > ir), the pixels whose 4-neighbours
-// are all in the set; the outline is the rest.
+// For k = 1 .. n, from the spans [l, r] of rows k - 1, k, k + 1: the
+// span clipped to columns 0 .. last_x, [vl, vr], and its interior
+// [max(l + 1, l[k - 1], l[k + 1]), min(r - 1, r[k - 1], r[k + 1])] clipped
+// to [vl, vr], as [fl, fr]. Entries up to n + 4 of l and r are read and
+// entries up to n + 3 of the results written.
+inline void Interiors(const std::int32_t* l, const std::int32_t* r, int n, std::int32_t last_x,
+                      std::int32_t* vl, std::int32_t* vr, std::int32_t* fl, std::int32_t* fr) {
+#if defined(__SSE2__)
+  auto load = [](const std::int32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+  auto store = [](std::int32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); };
+  auto max = [](__m128i a, __m128i b) {
+    const __m128i a_greater = _mm_cmpgt_epi32(a, b);
+    return _mm_or_si128(_mm_and_si128(a_greater, a), _mm_andnot_si128(a_greater, b));
+  };
+  auto min = [](__m128i a, __m128i b) {
+    const __m128i a_greater = _mm_cmpgt_epi32(a, b);
+    return _mm_or_si128(_mm_and_si128(a_greater, b), _mm_andnot_si128(a_greater, a));
+  };
+  const __m128i one = _mm_set1_epi32(1), zero = _mm_setzero_si128(), right = _mm_set1_epi32(last_x);
+  for (int k = 1; k <= n; k += 4) {
+    const __m128i lk = load(l + k), rk = load(r + k);
+    const __m128i il = max(max(_mm_add_epi32(lk, one), load(l + k - 1)), load(l + k + 1));
+    const __m128i ir = min(min(_mm_sub_epi32(rk, one), load(r + k - 1)), load(r + k + 1));
+    const __m128i cl = max(lk, zero), cr = min(rk, right);
+    store(vl + k, cl);
+    store(vr + k, cr);
+    store(fl + k, max(il, cl));
+    store(fr + k, min(ir, cr));
+  }
+#else
+  for (int k = 1; k <= n; ++k) {
+    const std::int32_t il = std::max({l[k] + 1, l[k - 1], l[k + 1]});
+    const std::int32_t ir = std::min({r[k] - 1, r[k - 1], r[k + 1]});
+    vl[k] = std::max(l[k], 0);
+    vr[k] = std::min(r[k], last_x);
+    fl[k] = std::max(il, vl[k]);
+    fr[k] = std::min(ir, vr[k]);
+  }
+#endif
+}
+
+// Calls emit(y, vl, vr, fl, fr) for each visible row with pixels on the
+// surface: its span [vl, vr] clipped to the surface (never empty), and its
+// interior [fl, fr] (empty when fl > fr) clipped to that span, the interior
+// being the pixels whose 4-neighbours are all in the set; the outline is the
+// rest. The clipping and the interiors are computed for a whole chunk of
+// rows at once, four rows at a time, so the per-row work is only writing.
 template <typename Emit>
-void ForEachEllipseRow(const EllipseRows& rows, int height, Emit&& emit) {
+void ForEachEllipseRow(const EllipseRows& rows, int width, int height, Emit&& emit) {
   const std::int64_t y_from = std::max<std::int64_t>(rows.top(), 0);
   const std::int64_t y_to = std::min<std::int64_t>(rows.bottom(), height - 1);
   constexpr int kChunk = EllipseRows::kChunk;
   // Spans of the rows first - 1 .. last + 1 of each chunk, at index
   // y - first + 1; a row beyond the figure has an empty span that leaves its
-  // neighbour no interior. Spans() may write one entry more.
-  std::int32_t l[kChunk + 3], r[kChunk + 3];
+  // neighbour no interior. Spans() may write one entry more; the four-row
+  // pass reads up to three entries beyond the last row's neighbour.
+  constexpr int kSize = kChunk + 8;
+  std::int32_t l[kSize], r[kSize], vl[kSize], vr[kSize], fl[kSize], fr[kSize];
   constexpr std::int32_t kNone = std::numeric_limits<std::int32_t>::max();
+  const std::int32_t last_x = width - 1;
   for (std::int64_t first = y_from; first <= y_to; first += kChunk) {
     const std::int64_t last = std::min<std::int64_t>(first + kChunk - 1, y_to);
+    const int n = static_cast<int>(last - first + 1);
     const std::int64_t lo = std::max(first - 1, rows.top()), hi = std::min(last + 1, rows.bottom());
     rows.Spans(lo, static_cast<int>(hi - lo + 1), l + (lo - first + 1), r + (lo - first + 1));
     if (lo > first - 1) l[0] = kNone, r[0] = -kNone;
-    if (hi < last + 1) l[last - first + 2] = kNone, r[last - first + 2] = -kNone;
-    for (std::int64_t y = first; y <= last; ++y) {
-      const std::int64_t k = y - first + 1;
-      const std::int32_t il = std::max({l[k] + 1, l[k - 1], l[k + 1]});
-      const std::int32_t ir = std::min({r[k] - 1, r[k - 1], r[k + 1]});
-      emit(y, l[k], r[k], il, ir);
-    }
+    for (int k = static_cast<int>(hi - first + 2); k < n + 5; ++k) l[k] = kNone, r[k] = -kNone;
+    Interiors(l, r, n, last_x, vl, vr, fl, fr);
+    for (int k = 1; k <= n; ++k)
+      if (vl[k] <= vr[k]) emit(first + k - 1, vl[k], vr[k], fl[k], fr[k]);
   }
 }
 
@@ -314,17 +359,14 @@ void Painter::Ellipse(double cx, double cy, double rx, double ry, std::uint32_t 
                       std::optional<std::uint32_t> fill) const {
   if (!ValidEllipse(cx, cy, rx, ry) || s_.width <= 0 || s_.height <= 0) return;
   const EllipseRows rows(cx, cy, rx, ry, s_.width, s_.height);
-  const std::int32_t last = s_.width - 1;
-  // Rows are visible and spans lie within a few pixels of the surface: each
-  // row is clipped once, then written with at most two or three fills.
+  // Each row comes clipped, with its interior; it is written with at most
+  // two or three fills.
   if (fill) {
     const std::uint32_t inside = *fill;
-    ForEachEllipseRow(rows, s_.height, [&](std::int64_t y, std::int32_t l, std::int32_t r,
-                                           std::int32_t il, std::int32_t ir) {
-      const std::int32_t vl = std::max(l, 0), vr = std::min(r, last);
-      if (vl > vr) return;
+    ForEachEllipseRow(rows, s_.width, s_.height, [&](std::int64_t y, std::int32_t vl,
+                                                     std::int32_t vr, std::int32_t fl,
+                                                     std::int32_t fr) {
       std::uint32_t* row = s_.Row(static_cast<int>(y));
-      const std::int32_t fl = std::max(il, vl), fr = std::min(ir, vr);
 #if defined(__SSE2__)
       // Most rows: outline pieces of at most four pixels at either end of a
       // row at least four wide. Four outline pixels at each end, then the
@@ -343,19 +385,17 @@ void Painter::Ellipse(double cx, double cy, double rx, double ry, std::uint32_t 
     });
     return;
   }
-  ForEachEllipseRow(rows, s_.height, [&](std::int64_t y, std::int32_t l, std::int32_t r,
-                                         std::int32_t il, std::int32_t ir) {
-    const std::int32_t vl = std::max(l, 0), vr = std::min(r, last);
-    if (vl > vr) return;
+  ForEachEllipseRow(rows, s_.width, s_.height, [&](std::int64_t y, std::int32_t vl,
+                                                   std::int32_t vr, std::int32_t fl,
+                                                   std::int32_t fr) {
     std::uint32_t* row = s_.Row(static_cast<int>(y));
-    if (il > ir) {
+    if (fl > fr) {  // no interior on the surface: all of it is outline
       FillPixels(row + vl, static_cast<std::size_t>(vr - vl + 1), c);
       return;
     }
     // At most two outline pieces, left and right of the interior.
-    const std::int32_t le = std::min(il - 1, vr), rb = std::max(ir + 1, vl);
-    if (vl <= le) FillPixels(row + vl, static_cast<std::size_t>(le - vl + 1), c);
-    if (rb <= vr) FillPixels(row + rb, static_cast<std::size_t>(vr - rb + 1), c);
+    if (vl < fl) FillPixels(row + vl, static_cast<std::size_t>(fl - vl), c);
+    if (fr < vr) FillPixels(row + fr + 1, static_cast<std::size_t>(vr - fr), c);
   });
 }
 
@@ -381,14 +421,14 @@ void Painter::EllipseArc(double cx, double cy, double rx, double ry, double star
       if (within(x, y)) Dot(x, y, c);
   };
   const EllipseRows rows(cx, cy, rx, ry, s_.width, s_.height);
-  ForEachEllipseRow(rows, s_.height,
-                    [&](std::int64_t y, std::int64_t l, std::int64_t r, std::int64_t il,
-                        std::int64_t ir) {
-                      if (il > ir) {
-                        piece(y, l, r);
+  ForEachEllipseRow(rows, s_.width, s_.height,
+                    [&](std::int64_t y, std::int64_t vl, std::int64_t vr, std::int64_t fl,
+                        std::int64_t fr) {
+                      if (fl > fr) {
+                        piece(y, vl, vr);
                       } else {
-                        piece(y, l, il - 1);
-                        piece(y, ir + 1, r);
+                        piece(y, vl, fl - 1);
+                        piece(y, fr + 1, vr);
                       }
                     });
 }
