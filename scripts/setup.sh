@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, if any are missing.
 set -euo pipefail
+# libfreetype-dev is for tools/glyphgen and its table check only.
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev libfreetype-dev fonts-dejavu-core libcli11-dev
