@@ -409,10 +409,37 @@ void Painter::EllipseArc(double cx, double cy, double rx, double ry, double star
     return;
   }
   if (!ValidEllipse(cx, cy, rx, ry) || s_.width <= 0 || s_.height <= 0) return;
-  auto within = [&](std::int64_t x, std::int64_t y) {
-    double a = std::atan2(-(static_cast<double>(y) - cy), static_cast<double>(x) - cx);
+  // The rule: a pixel belongs when its angle a, atan2 of its offset from the
+  // centre taken to [0, 2 pi), lies from s counter-clockwise to e.
+  auto by_angle = [&](double dx, double dy) {
+    double a = std::atan2(dy, dx);
     if (a < 0) a += kTurn;
     return s < e ? (a >= s && a <= e) : (a >= s || a <= e);
+  };
+  // The same decision by geometry: on which side of the rays at s and e the
+  // offset lies, by cross products with their directions. Where the offset
+  // is clearly off both rays (by far more than any rounding of atan2, sin,
+  // cos or the products), the sides decide exactly as the angles would;
+  // only offsets almost on a ray, on the direction of angle 0 (where the
+  // angle wraps), or at the centre itself are left to the angle rule. A
+  // sweep within a hair of half a turn is left to it whole.
+  const double sx = std::cos(s), sy = std::sin(s), ex = std::cos(e), ey = std::sin(e);
+  const double sweep = s < e ? e - s : e - s + kTurn;
+  constexpr double kHair = 1e-9;  // radians: rounding is below 1e-14
+  const bool narrow = sweep <= std::numbers::pi;
+  const bool by_sides = std::fabs(sweep - std::numbers::pi) > kHair;
+  auto within = [&](std::int64_t x, std::int64_t y) {
+    const double dx = static_cast<double>(x) - cx, dy = -(static_cast<double>(y) - cy);
+    if (by_sides) {
+      const double margin = kHair * (std::fabs(dx) + std::fabs(dy));
+      const double after_start = sx * dy - sy * dx;  // > 0: counter-clockwise of s
+      const double before_end = dx * ey - dy * ex;   // > 0: clockwise of e
+      const bool clear = margin > 0 && std::fabs(after_start) > margin &&
+                         std::fabs(before_end) > margin && !(dx > 0 && std::fabs(dy) <= margin);
+      if (clear) return narrow ? (after_start > 0 && before_end > 0)
+                               : (after_start > 0 || before_end > 0);
+    }
+    return by_angle(dx, dy);
   };
   auto piece = [&](std::int64_t y, std::int64_t l, std::int64_t r) {
     l = std::max<std::int64_t>(l, 0);
