@@ -198,11 +198,17 @@ void BrushStageOf(Picture& f, const PositionTrig& t) {
     }
     case 18:
       // The ray counter is local, not n.
-      for (int k = 1; k <= 10; ++k) {
-        double rx = 0, ry = 0;
-        Let(rx, Num(f.rnd.Draw()) * 100 - 50);
-        Let(ry, Num(f.rnd.Draw()) * 100 - 50);
-        if (have_c) pic.Line(F(ax), F(ay), F(ax + rx), F(ay + ry), c);
+      // A draw is a multiple of 2^-24 below 1, so Rnd * 100 - 50 is exact
+      // and cannot fail: no checks. The generator stays in registers.
+      {
+        Rng rnd = f.rnd;
+        const float fx = F(ax), fy = F(ay);
+        for (int k = 1; k <= 10; ++k) {
+          const double rx = rnd.Draw() * 100 - 50;
+          const double ry = rnd.Draw() * 100 - 50;
+          if (have_c) pic.Line(fx, fy, F(ax + rx), F(ay + ry), c);
+        }
+        f.rnd = rnd;
       }
       break;
     default:
