@@ -14,6 +14,7 @@
 
 #include "core/base/bmp.h"
 #include "core/base/canvas.h"
+#include "core/base/math/atan.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ void CheckArcAgainstAngles(int w, int h, float x, float y, float r, float s, flo
         Check(!painted);
         continue;
       }
-      double t = std::atan2(-(py - static_cast<double>(y)), px - static_cast<double>(x));
+      double t = gc::cr::atan2(-(py - static_cast<double>(y)), px - static_cast<double>(x));
       if (t < 0) t += kTurn;
       Check(painted == (rs < re ? (t >= rs && t <= re) : (t >= rs || t <= re)));
     }

@@ -1,5 +1,8 @@
 #include "core/base/painter.h"
 
+#include "core/base/math/atan.h"
+#include "core/base/math/trig.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cwchar>
@@ -412,7 +415,7 @@ void Painter::EllipseArc(double cx, double cy, double rx, double ry, double star
   // The rule: a pixel belongs when its angle a, atan2 of its offset from the
   // centre taken to [0, 2 pi), lies from s counter-clockwise to e.
   auto by_angle = [&](double dx, double dy) {
-    double a = std::atan2(dy, dx);
+    double a = cr::atan2(dy, dx);
     if (a < 0) a += kTurn;
     return s < e ? (a >= s && a <= e) : (a >= s || a <= e);
   };
@@ -423,7 +426,7 @@ void Painter::EllipseArc(double cx, double cy, double rx, double ry, double star
   // only offsets almost on a ray, on the direction of angle 0 (where the
   // angle wraps), or at the centre itself are left to the angle rule. A
   // sweep within a hair of half a turn is left to it whole.
-  const double sx = std::cos(s), sy = std::sin(s), ex = std::cos(e), ey = std::sin(e);
+  const double sx = cr::cos(s), sy = cr::sin(s), ex = cr::cos(e), ey = cr::sin(e);
   const double sweep = s < e ? e - s : e - s + kTurn;
   constexpr double kHair = 1e-9;  // radians: rounding is below 1e-14
   const bool narrow = sweep <= std::numbers::pi;

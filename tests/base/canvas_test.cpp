@@ -1,4 +1,5 @@
 #include "core/base/canvas.h"
+#include "core/base/math/atan.h"
 
 #include <gtest/gtest.h>
 
@@ -307,7 +308,7 @@ TEST(CanvasArc, RaysDecideAsTheAnglesDo) {
     for (int py = 0; py < whole.height(); ++py)
       for (int px = 0; px < whole.width(); ++px) {
         if (At(whole, px, py) != static_cast<std::uint32_t>(kInk)) continue;
-        double a = std::atan2(-(py - static_cast<double>(y)), px - static_cast<double>(x));
+        double a = cr::atan2(-(py - static_cast<double>(y)), px - static_cast<double>(x));
         if (a < 0) a += turn;
         const bool in = complete || (s < e ? (a >= s && a <= e) : (a >= s || a <= e));
         ASSERT_EQ(At(arc, px, py) == static_cast<std::uint32_t>(kInk), in)
