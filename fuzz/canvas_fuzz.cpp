@@ -5,6 +5,7 @@
 // -1 or a colour, and that the BMP round trip keeps the picture.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -13,6 +14,7 @@
 
 #include "core/base/bmp.h"
 #include "core/base/canvas.h"
+#include "core/base/math/atan.h"
 
 namespace {
 
@@ -33,6 +35,32 @@ gc::Colour AnyColour(FuzzedDataProvider& in) { return in.ConsumeIntegral<gc::Col
 
 void Check(bool ok) {
   if (!ok) std::abort();
+}
+
+// An arc paints exactly the outline pixels whose atan2 angle, taken to
+// [0, 2 pi), lies from the start angle counter-clockwise to the end angle
+// (the painter decides most of them by the sides of the two rays instead).
+void CheckArcAgainstAngles(int w, int h, float x, float y, float r, float s, float e, float a) {
+  constexpr double kTurn = 2 * 3.14159265358979323846;
+  if (!std::isfinite(s) || !std::isfinite(e)) return;
+  const double rs = std::fmod(std::fabs(static_cast<double>(s)), kTurn);
+  const double re = std::fmod(std::fabs(static_cast<double>(e)), kTurn);
+  if (rs == re || std::fabs(std::fabs(static_cast<double>(e)) - std::fabs(static_cast<double>(s))) >= kTurn)
+    return;  // the complete outline
+  gc::Canvas whole(w, h), arc(w, h);
+  whole.Arc(x, y, r, 1, 1, 1, a);
+  arc.Arc(x, y, r, 1, s, e, a);
+  for (int py = 0; py < h; ++py)
+    for (int px = 0; px < w; ++px) {
+      const bool painted = arc.pixels()[py * w + px] != 0;
+      if (whole.pixels()[py * w + px] == 0) {
+        Check(!painted);
+        continue;
+      }
+      double t = gc::cr::atan2(-(py - static_cast<double>(y)), px - static_cast<double>(x));
+      if (t < 0) t += kTurn;
+      Check(painted == (rs < re ? (t >= rs && t <= re) : (t >= rs || t <= re)));
+    }
 }
 
 }  // namespace
@@ -79,6 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const float x = Coordinate(in), y = Coordinate(in), r = Coordinate(in);
         const float s = Coordinate(in), e = Coordinate(in), a = Coordinate(in);
         c.Arc(x, y, r, AnyColour(in), s, e, a);
+        CheckArcAgainstAngles(c.width(), c.height(), x, y, r, s, e, a);
         break;
       }
       case 9: c.fill_style = static_cast<gc::FillStyle>(in.ConsumeIntegralInRange(-1, 2)); break;

@@ -1,6 +1,7 @@
 #include "core/base/painter.h"
 
 #include "core/base/math/atan.h"
+#include "core/base/math/trig.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -148,14 +149,17 @@ void Painter::Walk(std::int64_t px1, std::int64_t py1, std::int64_t px2, std::in
                              : s_.Row(static_cast<int>(major)) + minor;
   const std::ptrdiff_t step_major = x_major ? sa : sa * s_.stride;
   const std::ptrdiff_t step_minor = x_major ? sm * s_.stride : sm;
+  // Whether the minor coordinate moves is as good as random for the short
+  // lines of the brush, so it is selected without a branch: the carried
+  // numerator and the step are picked by conditional moves.
+  const std::ptrdiff_t step_both = step_major + step_minor;
   for (std::int64_t left = k_hi - k_lo; left > 0; --left) {
     *p = c;
-    p += step_major;
     num += two_dm;
-    if (num >= two_n) {
-      num -= two_n;
-      p += step_minor;
-    }
+    const std::int64_t wrapped = num - two_n;
+    const bool carry = wrapped >= 0;
+    num = carry ? wrapped : num;
+    p += carry ? step_both : step_major;
   }
   *p = c;  // the pointer never moves beyond the last pixel
 }
@@ -279,31 +283,76 @@ bool ValidEllipse(double cx, double cy, double rx, double ry) {
          rx >= 0 && ry >= 0;
 }
 
-// Calls emit(y, l, r, il, ir) for each visible row: the row's span [l, r] and
-// its interior [il, ir] (empty when il > ir), the pixels whose 4-neighbours
-// are all in the set; the outline is the rest.
+// For k = 1 .. n, from the spans [l, r] of rows k - 1, k, k + 1: the
+// span clipped to columns 0 .. last_x, [vl, vr], and its interior
+// [max(l + 1, l[k - 1], l[k + 1]), min(r - 1, r[k - 1], r[k + 1])] clipped
+// to [vl, vr], as [fl, fr]. Entries up to n + 4 of l and r are read and
+// entries up to n + 3 of the results written.
+inline void Interiors(const std::int32_t* l, const std::int32_t* r, int n, std::int32_t last_x,
+                      std::int32_t* vl, std::int32_t* vr, std::int32_t* fl, std::int32_t* fr) {
+#if defined(__SSE2__)
+  auto load = [](const std::int32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+  auto store = [](std::int32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); };
+  auto max = [](__m128i a, __m128i b) {
+    const __m128i a_greater = _mm_cmpgt_epi32(a, b);
+    return _mm_or_si128(_mm_and_si128(a_greater, a), _mm_andnot_si128(a_greater, b));
+  };
+  auto min = [](__m128i a, __m128i b) {
+    const __m128i a_greater = _mm_cmpgt_epi32(a, b);
+    return _mm_or_si128(_mm_and_si128(a_greater, b), _mm_andnot_si128(a_greater, a));
+  };
+  const __m128i one = _mm_set1_epi32(1), zero = _mm_setzero_si128(), right = _mm_set1_epi32(last_x);
+  for (int k = 1; k <= n; k += 4) {
+    const __m128i lk = load(l + k), rk = load(r + k);
+    const __m128i il = max(max(_mm_add_epi32(lk, one), load(l + k - 1)), load(l + k + 1));
+    const __m128i ir = min(min(_mm_sub_epi32(rk, one), load(r + k - 1)), load(r + k + 1));
+    const __m128i cl = max(lk, zero), cr = min(rk, right);
+    store(vl + k, cl);
+    store(vr + k, cr);
+    store(fl + k, max(il, cl));
+    store(fr + k, min(ir, cr));
+  }
+#else
+  for (int k = 1; k <= n; ++k) {
+    const std::int32_t il = std::max({l[k] + 1, l[k - 1], l[k + 1]});
+    const std::int32_t ir = std::min({r[k] - 1, r[k - 1], r[k + 1]});
+    vl[k] = std::max(l[k], 0);
+    vr[k] = std::min(r[k], last_x);
+    fl[k] = std::max(il, vl[k]);
+    fr[k] = std::min(ir, vr[k]);
+  }
+#endif
+}
+
+// Calls emit(y, vl, vr, fl, fr) for each visible row with pixels on the
+// surface: its span [vl, vr] clipped to the surface (never empty), and its
+// interior [fl, fr] (empty when fl > fr) clipped to that span, the interior
+// being the pixels whose 4-neighbours are all in the set; the outline is the
+// rest. The clipping and the interiors are computed for a whole chunk of
+// rows at once, four rows at a time, so the per-row work is only writing.
 template <typename Emit>
-void ForEachEllipseRow(const EllipseRows& rows, int height, Emit&& emit) {
+void ForEachEllipseRow(const EllipseRows& rows, int width, int height, Emit&& emit) {
   const std::int64_t y_from = std::max<std::int64_t>(rows.top(), 0);
   const std::int64_t y_to = std::min<std::int64_t>(rows.bottom(), height - 1);
   constexpr int kChunk = EllipseRows::kChunk;
   // Spans of the rows first - 1 .. last + 1 of each chunk, at index
   // y - first + 1; a row beyond the figure has an empty span that leaves its
-  // neighbour no interior. Spans() may write one entry more.
-  std::int32_t l[kChunk + 3], r[kChunk + 3];
+  // neighbour no interior. Spans() may write one entry more; the four-row
+  // pass reads up to three entries beyond the last row's neighbour.
+  constexpr int kSize = kChunk + 8;
+  std::int32_t l[kSize], r[kSize], vl[kSize], vr[kSize], fl[kSize], fr[kSize];
   constexpr std::int32_t kNone = std::numeric_limits<std::int32_t>::max();
+  const std::int32_t last_x = width - 1;
   for (std::int64_t first = y_from; first <= y_to; first += kChunk) {
     const std::int64_t last = std::min<std::int64_t>(first + kChunk - 1, y_to);
+    const int n = static_cast<int>(last - first + 1);
     const std::int64_t lo = std::max(first - 1, rows.top()), hi = std::min(last + 1, rows.bottom());
     rows.Spans(lo, static_cast<int>(hi - lo + 1), l + (lo - first + 1), r + (lo - first + 1));
     if (lo > first - 1) l[0] = kNone, r[0] = -kNone;
-    if (hi < last + 1) l[last - first + 2] = kNone, r[last - first + 2] = -kNone;
-    for (std::int64_t y = first; y <= last; ++y) {
-      const std::int64_t k = y - first + 1;
-      const std::int32_t il = std::max({l[k] + 1, l[k - 1], l[k + 1]});
-      const std::int32_t ir = std::min({r[k] - 1, r[k - 1], r[k + 1]});
-      emit(y, l[k], r[k], il, ir);
-    }
+    for (int k = static_cast<int>(hi - first + 2); k < n + 5; ++k) l[k] = kNone, r[k] = -kNone;
+    Interiors(l, r, n, last_x, vl, vr, fl, fr);
+    for (int k = 1; k <= n; ++k)
+      if (vl[k] <= vr[k]) emit(first + k - 1, vl[k], vr[k], fl[k], fr[k]);
   }
 }
 
@@ -313,17 +362,14 @@ void Painter::Ellipse(double cx, double cy, double rx, double ry, std::uint32_t 
                       std::optional<std::uint32_t> fill) const {
   if (!ValidEllipse(cx, cy, rx, ry) || s_.width <= 0 || s_.height <= 0) return;
   const EllipseRows rows(cx, cy, rx, ry, s_.width, s_.height);
-  const std::int32_t last = s_.width - 1;
-  // Rows are visible and spans lie within a few pixels of the surface: each
-  // row is clipped once, then written with at most two or three fills.
+  // Each row comes clipped, with its interior; it is written with at most
+  // two or three fills.
   if (fill) {
     const std::uint32_t inside = *fill;
-    ForEachEllipseRow(rows, s_.height, [&](std::int64_t y, std::int32_t l, std::int32_t r,
-                                           std::int32_t il, std::int32_t ir) {
-      const std::int32_t vl = std::max(l, 0), vr = std::min(r, last);
-      if (vl > vr) return;
+    ForEachEllipseRow(rows, s_.width, s_.height, [&](std::int64_t y, std::int32_t vl,
+                                                     std::int32_t vr, std::int32_t fl,
+                                                     std::int32_t fr) {
       std::uint32_t* row = s_.Row(static_cast<int>(y));
-      const std::int32_t fl = std::max(il, vl), fr = std::min(ir, vr);
 #if defined(__SSE2__)
       // Most rows: outline pieces of at most four pixels at either end of a
       // row at least four wide. Four outline pixels at each end, then the
@@ -342,19 +388,17 @@ void Painter::Ellipse(double cx, double cy, double rx, double ry, std::uint32_t 
     });
     return;
   }
-  ForEachEllipseRow(rows, s_.height, [&](std::int64_t y, std::int32_t l, std::int32_t r,
-                                         std::int32_t il, std::int32_t ir) {
-    const std::int32_t vl = std::max(l, 0), vr = std::min(r, last);
-    if (vl > vr) return;
+  ForEachEllipseRow(rows, s_.width, s_.height, [&](std::int64_t y, std::int32_t vl,
+                                                   std::int32_t vr, std::int32_t fl,
+                                                   std::int32_t fr) {
     std::uint32_t* row = s_.Row(static_cast<int>(y));
-    if (il > ir) {
+    if (fl > fr) {  // no interior on the surface: all of it is outline
       FillPixels(row + vl, static_cast<std::size_t>(vr - vl + 1), c);
       return;
     }
     // At most two outline pieces, left and right of the interior.
-    const std::int32_t le = std::min(il - 1, vr), rb = std::max(ir + 1, vl);
-    if (vl <= le) FillPixels(row + vl, static_cast<std::size_t>(le - vl + 1), c);
-    if (rb <= vr) FillPixels(row + rb, static_cast<std::size_t>(vr - rb + 1), c);
+    if (vl < fl) FillPixels(row + vl, static_cast<std::size_t>(fl - vl), c);
+    if (fr < vr) FillPixels(row + fr + 1, static_cast<std::size_t>(vr - fr), c);
   });
 }
 
@@ -368,10 +412,37 @@ void Painter::EllipseArc(double cx, double cy, double rx, double ry, double star
     return;
   }
   if (!ValidEllipse(cx, cy, rx, ry) || s_.width <= 0 || s_.height <= 0) return;
-  auto within = [&](std::int64_t x, std::int64_t y) {
-    double a = cr::atan2(-(static_cast<double>(y) - cy), static_cast<double>(x) - cx);
+  // The rule: a pixel belongs when its angle a, atan2 of its offset from the
+  // centre taken to [0, 2 pi), lies from s counter-clockwise to e.
+  auto by_angle = [&](double dx, double dy) {
+    double a = cr::atan2(dy, dx);
     if (a < 0) a += kTurn;
     return s < e ? (a >= s && a <= e) : (a >= s || a <= e);
+  };
+  // The same decision by geometry: on which side of the rays at s and e the
+  // offset lies, by cross products with their directions. Where the offset
+  // is clearly off both rays (by far more than any rounding of atan2, sin,
+  // cos or the products), the sides decide exactly as the angles would;
+  // only offsets almost on a ray, on the direction of angle 0 (where the
+  // angle wraps), or at the centre itself are left to the angle rule. A
+  // sweep within a hair of half a turn is left to it whole.
+  const double sx = cr::cos(s), sy = cr::sin(s), ex = cr::cos(e), ey = cr::sin(e);
+  const double sweep = s < e ? e - s : e - s + kTurn;
+  constexpr double kHair = 1e-9;  // radians: rounding is below 1e-14
+  const bool narrow = sweep <= std::numbers::pi;
+  const bool by_sides = std::fabs(sweep - std::numbers::pi) > kHair;
+  auto within = [&](std::int64_t x, std::int64_t y) {
+    const double dx = static_cast<double>(x) - cx, dy = -(static_cast<double>(y) - cy);
+    if (by_sides) {
+      const double margin = kHair * (std::fabs(dx) + std::fabs(dy));
+      const double after_start = sx * dy - sy * dx;  // > 0: counter-clockwise of s
+      const double before_end = dx * ey - dy * ex;   // > 0: clockwise of e
+      const bool clear = margin > 0 && std::fabs(after_start) > margin &&
+                         std::fabs(before_end) > margin && !(dx > 0 && std::fabs(dy) <= margin);
+      if (clear) return narrow ? (after_start > 0 && before_end > 0)
+                               : (after_start > 0 || before_end > 0);
+    }
+    return by_angle(dx, dy);
   };
   auto piece = [&](std::int64_t y, std::int64_t l, std::int64_t r) {
     l = std::max<std::int64_t>(l, 0);
@@ -380,14 +451,14 @@ void Painter::EllipseArc(double cx, double cy, double rx, double ry, double star
       if (within(x, y)) Dot(x, y, c);
   };
   const EllipseRows rows(cx, cy, rx, ry, s_.width, s_.height);
-  ForEachEllipseRow(rows, s_.height,
-                    [&](std::int64_t y, std::int64_t l, std::int64_t r, std::int64_t il,
-                        std::int64_t ir) {
-                      if (il > ir) {
-                        piece(y, l, r);
+  ForEachEllipseRow(rows, s_.width, s_.height,
+                    [&](std::int64_t y, std::int64_t vl, std::int64_t vr, std::int64_t fl,
+                        std::int64_t fr) {
+                      if (fl > fr) {
+                        piece(y, vl, vr);
                       } else {
-                        piece(y, l, il - 1);
-                        piece(y, ir + 1, r);
+                        piece(y, vl, fl - 1);
+                        piece(y, fr + 1, vr);
                       }
                     });
 }

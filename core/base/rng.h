@@ -10,10 +10,13 @@ namespace gc {
 class Rng {
  public:
   // Rnd: the next value, 0 <= v < 1, a multiple of 2^-24.
-  double Draw() {
+  double Draw() { return static_cast<double>(Draw24()) / 16777216.0; }
+
+  // The same draw as a whole number: Rnd * 2^24, 0 <= m < 2^24.
+  std::uint32_t Draw24() {
     state_ += 0x9E3779B97F4A7C15ull;
     ++draws_;
-    return static_cast<double>(Mix(state_) >> 40) / 16777216.0;
+    return static_cast<std::uint32_t>(Mix(state_) >> 40);
   }
 
   // Puts the generator into a state that depends on `a` alone and returns a

@@ -1,6 +1,7 @@
 // The brush stage: the pixel's colour from the ramp, the offsets that place
 // its figure, the breathing radius, and the figure of the picture's mode.
 #include <array>
+#include <cstdint>
 #include <utility>
 
 #include "core/render/modes.h"
@@ -57,13 +58,12 @@ Offsets ComputeOffsets(const PictureState& s) {
   return o;
 }
 
-// One step of a random walk: floor(Rnd * span - half). A draw is a whole
-// multiple of 2^-24 below 1, so with span and half at most 9 every value
-// here is exact, lies in [-half, span - half), cannot fail, and moved up by
-// 8 it is positive, where truncation is floor.
-double WalkStep(Rng& rnd, double span, double half) {
-  const double v = rnd.Draw() * span - half;
-  return static_cast<double>(static_cast<int>(v + 8) - 8);
+// One step of a random walk: floor(Rnd * span - half). With Rnd = m / 2^24
+// and whole span and half, that is floor(m * span / 2^24) - half, a shift
+// of a whole number: the same value with no conversion.
+double WalkStep(Rng& rnd, std::uint32_t span, int half) {
+  const std::uint64_t m = rnd.Draw24();
+  return static_cast<double>(static_cast<int>((m * span) >> 24) - half);
 }
 
 // The stage in brush mode `mode`.
@@ -141,7 +141,8 @@ void BrushStageOf(Picture& f, const PositionTrig& t) {
     case 10:
     case 11: {
       // Whole-pixel steps from the anchor, two draws per step.
-      const double span = mode == 9 ? 5 : 9, half = mode == 9 ? 2 : 4;
+      const std::uint32_t span = mode == 9 ? 5 : 9;
+      const int half = mode == 9 ? 2 : 4;
       double wx = ax, wy = ay;
       if (mode == 10 && have_c) pic.fill_color = c;
       // Nothing inside the walk reads n or the generator but the walk, so
@@ -197,11 +198,17 @@ void BrushStageOf(Picture& f, const PositionTrig& t) {
     }
     case 18:
       // The ray counter is local, not n.
-      for (int k = 1; k <= 10; ++k) {
-        double rx = 0, ry = 0;
-        Let(rx, Num(f.rnd.Draw()) * 100 - 50);
-        Let(ry, Num(f.rnd.Draw()) * 100 - 50);
-        if (have_c) pic.Line(F(ax), F(ay), F(ax + rx), F(ay + ry), c);
+      // A draw is a multiple of 2^-24 below 1, so Rnd * 100 - 50 is exact
+      // and cannot fail: no checks. The generator stays in registers.
+      {
+        Rng rnd = f.rnd;
+        const float fx = F(ax), fy = F(ay);
+        for (int k = 1; k <= 10; ++k) {
+          const double rx = rnd.Draw() * 100 - 50;
+          const double ry = rnd.Draw() * 100 - 50;
+          if (have_c) pic.Line(fx, fy, F(ax + rx), F(ay + ry), c);
+        }
+        f.rnd = rnd;
       }
       break;
     default:

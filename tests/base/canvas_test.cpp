@@ -1,10 +1,12 @@
 #include "core/base/canvas.h"
+#include "core/base/math/atan.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <random>
 #include <set>
 #include <utility>
 #include <vector>
@@ -251,6 +253,72 @@ TEST(CanvasArc, QuarterArcsKeepToTheirQuadrant) {
   wrap.Arc(40, 30, 20, kInk, static_cast<float>(1.5 * pi + 0.05), static_cast<float>(pi / 2 - 0.05));
   for (auto [x, y] : Painted(wrap)) EXPECT_GT(x, 40);
   EXPECT_EQ(At(wrap, 60, 30), static_cast<std::uint32_t>(kInk));
+}
+
+// Arcs are decided by which side of the two rays a pixel lies on; that
+// must pick exactly the pixels the angle rule picks: the outline pixels
+// whose atan2 angle, taken to [0, 2 pi), lies from start counter-clockwise
+// to end. Cases near the rays: whole-number and half-way centres, angles on
+// the axes and diagonals, sweeps of about half a turn; then random ones.
+TEST(CanvasArc, RaysDecideAsTheAnglesDo) {
+  const double pi = std::numbers::pi, turn = 2 * pi;
+  std::mt19937 gen(2024);
+  std::uniform_real_distribution<double> u(0, 1);
+  const float axis_angles[] = {0,
+                               static_cast<float>(pi / 4),
+                               static_cast<float>(pi / 2),
+                               static_cast<float>(3 * pi / 4),
+                               static_cast<float>(pi),
+                               static_cast<float>(5 * pi / 4),
+                               static_cast<float>(3 * pi / 2),
+                               static_cast<float>(7 * pi / 4),
+                               static_cast<float>(turn) - 1e-6f};
+  int checked = 0, arcs = 0;
+  for (int k = 0; k < 4000; ++k) {
+    float x, y;
+    double start, end;  // the canvas passes single precision; the painter takes any
+    if (k < 1000) {  // the doubles nearest the axes: pixels on them lie within rounding
+      x = static_cast<float>(20 + static_cast<int>(u(gen) * 40));
+      y = static_cast<float>(15 + static_cast<int>(u(gen) * 30));
+      start = static_cast<int>(u(gen) * 8) * (pi / 4);
+      end = static_cast<int>(u(gen) * 8) * (pi / 4);
+    } else if (k < 2000) {  // on or half-way between pixel centres, angles on the axes
+      x = static_cast<float>(20 + static_cast<int>(u(gen) * 40)) + (k % 2 ? 0.5f : 0.0f);
+      y = static_cast<float>(15 + static_cast<int>(u(gen) * 30)) + (k % 3 ? 0.0f : 0.5f);
+      start = axis_angles[static_cast<int>(u(gen) * 9)];
+      end = k % 5 ? axis_angles[static_cast<int>(u(gen) * 9)]
+                  : static_cast<float>(start + pi + (u(gen) - 0.5) * 1e-6);
+    } else {
+      x = static_cast<float>(u(gen) * 100 - 10);
+      y = static_cast<float>(u(gen) * 80 - 10);
+      start = static_cast<float>(u(gen) * 14 - 7);
+      end = static_cast<float>(u(gen) * 14 - 7);
+    }
+    if (k >= 1000) start = static_cast<float>(start), end = static_cast<float>(end);
+    const float radius = static_cast<float>(1 + u(gen) * 40), aspect = static_cast<float>(0.1 + u(gen) * 3);
+    Canvas whole = Blank();
+    whole.Arc(x, y, radius, kInk, 1, 1, aspect);  // the complete outline
+    Canvas arc = Blank();
+    const double rx = aspect <= 1 ? radius : static_cast<double>(radius) / aspect;
+    const double ry = aspect <= 1 ? static_cast<double>(radius) * aspect : radius;
+    arc.painter().EllipseArc(x, y, rx, ry, start, end, static_cast<std::uint32_t>(kInk));
+    const double s = std::fmod(std::fabs(start), turn), e = std::fmod(std::fabs(end), turn);
+    const bool complete = s == e || std::fabs(std::fabs(end) - std::fabs(start)) >= turn;
+    ++arcs;
+    for (int py = 0; py < whole.height(); ++py)
+      for (int px = 0; px < whole.width(); ++px) {
+        if (At(whole, px, py) != static_cast<std::uint32_t>(kInk)) continue;
+        double a = cr::atan2(-(py - static_cast<double>(y)), px - static_cast<double>(x));
+        if (a < 0) a += turn;
+        const bool in = complete || (s < e ? (a >= s && a <= e) : (a >= s || a <= e));
+        ASSERT_EQ(At(arc, px, py) == static_cast<std::uint32_t>(kInk), in)
+            << "arc " << k << " centre " << x << "," << y << " angles " << start << "," << end
+            << " pixel " << px << "," << py;
+        ++checked;
+      }
+  }
+  EXPECT_GT(checked, 100000);
+  EXPECT_EQ(arcs, 4000);
 }
 
 // ------------------------------------------------------------------- Box ---

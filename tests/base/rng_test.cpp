@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <utility>
+
 namespace gc {
 namespace {
 
@@ -42,6 +46,25 @@ TEST(Rng, DrawsAreSingleExactAndBelowOne) {
     ASSERT_EQ(v, static_cast<double>(static_cast<float>(v)));
   }
   EXPECT_EQ(g.draws(), 100001u);
+}
+
+// The whole-number draw is the same draw (random walks take their steps
+// from it by a shift): same stream, same count, and the brush's step
+// floor(Rnd * span - half) equals the shifted form for every draw.
+TEST(Rng, WholeNumberDrawIsTheSameDraw) {
+  Rng a, b;
+  a.Reset(-1), b.Reset(-1);
+  a.Seed(91), b.Seed(91);
+  for (int k = 0; k < 100000; ++k) {
+    const double v = a.Draw();
+    const std::uint32_t m = b.Draw24();
+    ASSERT_EQ(v * kScale, m);
+    for (const auto& [span, half] : {std::pair{5u, 2}, std::pair{9u, 4}})
+      ASSERT_EQ(std::floor(v * span - half),
+                static_cast<int>((static_cast<std::uint64_t>(m) * span) >> 24) - half);
+  }
+  EXPECT_EQ(a.draws(), b.draws());
+  EXPECT_EQ(a.state(), b.state());
 }
 
 }  // namespace
