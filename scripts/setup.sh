@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, if any are missing.
 set -euo pipefail
+# libfreetype-dev is for tools/glyphgen and its table check only.
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev libfreetype-dev fonts-dejavu-core libcli11-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev libgmp-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool imagemagick time
   python3
+  libmpfr-dev libgmp-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -14,6 +14,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/base/math/trig.h"
+#include "core/base/math/atan.h"
+#include "core/base/math/pow.h"
+
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #endif
@@ -46,10 +50,10 @@ inline Num operator/(Num a, Num b) {
   return b.v == 0.0 ? Num(kFailed) : Checked(a.v / b.v);
 }
 
-inline Num Sin(Num a) { return Checked(std::sin(a.v)); }
-inline Num Cos(Num a) { return Checked(std::cos(a.v)); }
-inline Num Tan(Num a) { return Checked(std::tan(a.v)); }
-inline Num Atn(Num a) { return Checked(std::atan(a.v)); }
+inline Num Sin(Num a) { return Checked(gc::cr::sin(a.v)); }
+inline Num Cos(Num a) { return Checked(gc::cr::cos(a.v)); }
+inline Num Tan(Num a) { return Checked(gc::cr::tan(a.v)); }
+inline Num Atn(Num a) { return Checked(cr::atan(a.v)); }
 inline Num Abs(Num a) { return Num(std::fabs(a.v)); }
 // Square root of a negative number fails.
 inline Num Sqr(Num a) { return a.v < 0.0 ? Num(kFailed) : Checked(std::sqrt(a.v)); }
@@ -59,7 +63,7 @@ inline Num Pow(Num a, Num b) {
   if (a.failed() || b.failed()) return Num(kFailed);
   if (a.v < 0.0 && std::trunc(b.v) != b.v) return Num(kFailed);
   if (a.v == 0.0 && b.v < 0.0) return Num(kFailed);
-  return Checked(std::pow(a.v, b.v));
+  return Checked(cr::pow(a.v, b.v));
 }
 // Every double of magnitude 2^52 or more is a whole number already.
 inline constexpr double kTwo52 = 4503599627370496.0;
@@ -193,10 +197,10 @@ inline Real operator-(double a, Real b) { return Real(a - b.v); }
 inline Real operator*(double a, Real b) { return Real(a * b.v); }
 inline Real operator/(double a, Real b) { return Real(a) / b; }
 
-inline Real Sin(Real a) { return Real(std::sin(a.v)); }
-inline Real Cos(Real a) { return Real(std::cos(a.v)); }
-inline Real Tan(Real a) { return Real(std::tan(a.v)); }
-inline Real Atn(Real a) { return Real(std::isfinite(a.v) ? std::atan(a.v) : kFailed); }
+inline Real Sin(Real a) { return Real(gc::cr::sin(a.v)); }
+inline Real Cos(Real a) { return Real(gc::cr::cos(a.v)); }
+inline Real Tan(Real a) { return Real(gc::cr::tan(a.v)); }
+inline Real Atn(Real a) { return Real(std::isfinite(a.v) ? cr::atan(a.v) : kFailed); }
 inline Real Abs(Real a) { return Real(std::fabs(a.v)); }
 // sqrt of a negative number is NaN, of -0 it is -0, as Sqr gives.
 inline Real Sqr(Real a) { return Real(std::sqrt(a.v)); }

@@ -1,5 +1,7 @@
 #include "core/base/painter.h"
 
+#include "core/base/math/atan.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cwchar>
@@ -367,7 +369,7 @@ void Painter::EllipseArc(double cx, double cy, double rx, double ry, double star
   }
   if (!ValidEllipse(cx, cy, rx, ry) || s_.width <= 0 || s_.height <= 0) return;
   auto within = [&](std::int64_t x, std::int64_t y) {
-    double a = std::atan2(-(static_cast<double>(y) - cy), static_cast<double>(x) - cx);
+    double a = cr::atan2(-(static_cast<double>(y) - cy), static_cast<double>(x) - cx);
     if (a < 0) a += kTurn;
     return s < e ? (a >= s && a <= e) : (a >= s || a <= e);
   };

@@ -1,15 +1,9 @@
 #include "core/base/text.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <cmath>
-#include <mutex>
-#include <unordered_map>
-#include <vector>
+#include <cstdlib>
 
-extern "C" const unsigned char gc_font_data[];
-extern "C" const unsigned char gc_font_data_end[];
+#include "core/base/baked_font.h"
 
 namespace gc {
 
@@ -60,130 +54,68 @@ std::u32string DecodeUtf8(std::string_view s) {
 
 namespace {
 
-struct Glyph {
-  int left = 0, top = 0;  // bitmap offset from the pen on the baseline (top: up)
-  int advance = 0;        // whole pixels
-  int width = 0, rows = 0, pitch = 0;
-  std::vector<std::uint8_t> bits;
-};
+#include "core/base/glyphs_dejavu_sans.inc"
 
-// One FreeType library and face for the process, used under a mutex (a
-// face may not be shared between threads), with the rendered glyphs cached
-// per size.
-class FontEngine {
- public:
-  static FontEngine& Get() {
-    static FontEngine engine;
-    return engine;
-  }
+constexpr char32_t kFirstCode = 0x20, kLastCode = 0x7E, kReplacement = 0xFFFD;
 
-  LineMetrics Metrics(double points) {
-    std::lock_guard lock(mutex_);
-    return SelectSize(points) ? metrics_ : LineMetrics{};
-  }
-
-  void Draw(const Painter& painter, std::int64_t left, std::int64_t top, double points,
-            std::string_view utf8, std::uint32_t colour) {
-    const std::u32string text = DecodeUtf8(utf8);
-    std::lock_guard lock(mutex_);
-    if (!SelectSize(points)) return;
-    const std::int64_t baseline = top + metrics_.ascent;
-    // Past this pen position no glyph can reach the surface any more.
-    const std::int64_t pen_end = painter.width() + 2 * static_cast<std::int64_t>(size_px_) + 2;
-    std::int64_t pen = left;
-    for (const char32_t cp : text) {
-      if (pen > pen_end) break;
-      if (cp < 0x20 || cp == 0x7F) continue;
-      const Glyph* g = Find(cp);
-      if (g == nullptr) continue;
-      if (g->width > 0 && g->rows > 0)
-        painter.MonoBitmap(pen + g->left, baseline - g->top, g->bits.data(), g->pitch, g->width,
-                           g->rows, colour);
-      pen += g->advance;
+// The drawing below relies on the table's shape: sizes ascending, glyphs
+// U+0020..U+007E in order then U+FFFD, every bitmap inside its face's bits.
+constexpr bool WellFormed() {
+  int previous_size = 0;
+  for (const BakedFace& f : kDejaVuSans) {
+    if (f.size64 <= previous_size || f.ascent <= 0 || f.height <= 0 || f.ppem <= 0) return false;
+    previous_size = f.size64;
+    if (f.glyphs.size() != kLastCode - kFirstCode + 2) return false;
+    for (std::size_t i = 0; i < f.glyphs.size(); ++i) {
+      const BakedGlyph& g = f.glyphs[i];
+      if (g.code != (i + 1 < f.glyphs.size() ? kFirstCode + i : kReplacement)) return false;
+      const std::size_t bytes = std::size_t{g.rows} * ((g.width + 7u) / 8u);
+      if (g.offset > f.bits.size() || bytes > f.bits.size() - g.offset) return false;
     }
   }
+  return previous_size != 0;
+}
+static_assert(WellFormed(), "glyphs_dejavu_sans.inc does not have the expected shape");
 
- private:
-  FontEngine() {
-    if (FT_Init_FreeType(&library_) != 0) return;
-    const auto size = static_cast<FT_Long>(gc_font_data_end - gc_font_data);
-    if (FT_New_Memory_Face(library_, gc_font_data, size, 0, &face_) != 0) face_ = nullptr;
-  }
-  ~FontEngine() {
-    if (face_ != nullptr) FT_Done_Face(face_);
-    if (library_ != nullptr) FT_Done_FreeType(library_);
-  }
+// The baked size nearest to `points` (clamped, rounded to 1/64 point).
+const BakedFace& FaceFor(double points) {
+  if (!std::isfinite(points) || points < kMinPoints) points = kMinPoints;
+  if (points > kMaxPoints) points = kMaxPoints;
+  const long size64 = std::lround(points * 64.0);
+  const BakedFace* best = &kDejaVuSans[0];
+  for (const BakedFace& f : kDejaVuSans)
+    if (std::labs(f.size64 - size64) < std::labs(best->size64 - size64)) best = &f;
+  return *best;
+}
 
-  // Makes `points` the face's size; false if the face is unusable.
-  bool SelectSize(double points) {
-    if (face_ == nullptr) return false;
-    if (!std::isfinite(points) || points < kMinPoints) points = kMinPoints;
-    if (points > kMaxPoints) points = kMaxPoints;
-    const auto size = static_cast<FT_F26Dot6>(std::lround(points * 64.0));
-    if (size == size_) return true;
-    if (FT_Set_Char_Size(face_, 0, size, 96, 96) != 0) {
-      size_ = -1;
-      return false;
-    }
-    size_ = size;
-    const FT_Size_Metrics& m = face_->size->metrics;
-    metrics_.ascent = static_cast<int>((m.ascender + 63) >> 6);
-    metrics_.height = static_cast<int>((m.height + 32) >> 6);
-    size_px_ = static_cast<int>((m.y_ppem));
-    return true;
-  }
-
-  const Glyph* Find(char32_t cp) {
-    const std::uint64_t key = (static_cast<std::uint64_t>(size_) << 32) | cp;
-    if (auto it = cache_.find(key); it != cache_.end()) return &it->second;
-    if (FT_Load_Char(face_, cp, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) return nullptr;
-    const FT_GlyphSlot slot = face_->glyph;
-    const FT_Bitmap& bm = slot->bitmap;
-    if (bm.pixel_mode != FT_PIXEL_MODE_MONO && bm.rows > 0 && bm.width > 0) return nullptr;
-    Glyph g;
-    g.left = slot->bitmap_left;
-    g.top = slot->bitmap_top;
-    g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
-    g.width = static_cast<int>(bm.width);
-    g.rows = static_cast<int>(bm.rows);
-    g.pitch = bm.pitch < 0 ? -bm.pitch : bm.pitch;
-    if (g.width > 0 && g.rows > 0) {
-      g.bits.resize(static_cast<size_t>(g.pitch) * g.rows);
-      for (int r = 0; r < g.rows; ++r) {
-        // A negative pitch means the rows are stored bottom-up.
-        const int src_row = bm.pitch < 0 ? g.rows - 1 - r : r;
-        const unsigned char* src = bm.buffer + static_cast<std::ptrdiff_t>(src_row) * g.pitch;
-        std::copy(src, src + g.pitch, g.bits.begin() + static_cast<std::ptrdiff_t>(r) * g.pitch);
-      }
-    }
-    // Bound the cache: random sizes and characters must not grow it forever.
-    cached_bytes_ += g.bits.size() + sizeof(Glyph);
-    if (cached_bytes_ > kCacheBytes) {
-      cache_.clear();
-      cached_bytes_ = g.bits.size() + sizeof(Glyph);
-    }
-    return &cache_.emplace(key, std::move(g)).first->second;
-  }
-
-  static constexpr size_t kCacheBytes = 32u << 20;
-
-  std::mutex mutex_;
-  FT_Library library_ = nullptr;
-  FT_Face face_ = nullptr;
-  FT_F26Dot6 size_ = -1;
-  int size_px_ = 0;
-  LineMetrics metrics_;
-  std::unordered_map<std::uint64_t, Glyph> cache_;
-  size_t cached_bytes_ = 0;
-};
+const BakedGlyph& GlyphFor(const BakedFace& face, char32_t cp) {
+  if (cp >= kFirstCode && cp <= kLastCode) return face.glyphs[cp - kFirstCode];
+  return face.glyphs.back();  // U+FFFD
+}
 
 }  // namespace
 
-LineMetrics MetricsFor(double points) { return FontEngine::Get().Metrics(points); }
+LineMetrics MetricsFor(double points) {
+  const BakedFace& f = FaceFor(points);
+  return LineMetrics{f.ascent, f.height};
+}
 
 void DrawText(const Painter& painter, std::int64_t left, std::int64_t top, double points,
               std::string_view utf8, std::uint32_t colour) {
-  FontEngine::Get().Draw(painter, left, top, points, utf8, colour);
+  const BakedFace& face = FaceFor(points);
+  const std::int64_t baseline = top + face.ascent;
+  // Past this pen position no glyph can reach the surface any more.
+  const std::int64_t pen_end = painter.width() + 2 * static_cast<std::int64_t>(face.ppem) + 2;
+  std::int64_t pen = left;
+  for (const char32_t cp : DecodeUtf8(utf8)) {
+    if (pen > pen_end) break;
+    if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) continue;  // control characters
+    const BakedGlyph& g = GlyphFor(face, cp);
+    if (g.width > 0 && g.rows > 0)
+      painter.MonoBitmap(pen + g.left, baseline - g.top, face.bits.data() + g.offset,
+                         (g.width + 7) / 8, g.width, g.rows, colour);
+    pen += g.advance;
+  }
 }
 
 }  // namespace gc

@@ -1,6 +1,7 @@
-// Text on a surface: the embedded DejaVu Sans face, rendered by FreeType in
-// monochrome, so every painted pixel is exactly the text colour and the
-// pixels around the glyphs are left alone.
+// Text on a surface in DejaVu Sans, drawn from glyph bitmaps baked into the
+// program (core/base/glyphs_dejavu_sans.inc, made by tools/glyphgen): one bit
+// a pixel, so every painted pixel is exactly the text colour and the pixels
+// around the glyphs are left alone, and the same bits on every platform.
 #pragma once
 
 #include <cstdint>
@@ -19,14 +20,21 @@ struct LineMetrics {
 };
 LineMetrics MetricsFor(double points);
 
-// Sizes are clamped to this range; a non-finite size counts as the smallest.
+// The font is baked at the sizes the program prints: 8.25 points (a
+// surface's default) and 12 points (the caption). Any other size is drawn,
+// and measured, at the baked size nearest to it (after clamping to
+// [kMinPoints, kMaxPoints], a non-finite size counting as the smallest, and
+// rounding to 1/64 point; halfway between two goes to the smaller).
 inline constexpr double kMinPoints = 1.0, kMaxPoints = 500.0;
 
 // Draws one line of UTF-8 text with the top-left of the line at pixel
 // (left, top), in `colour`, clipped at the surface's edges and never
-// wrapped. Invalid UTF-8 shows as U+FFFD; control characters draw nothing.
-// Glyphs advance by whole pixels, so moving the start moves every glyph
-// pixel by the same amount. Thread-safe.
+// wrapped. The table holds printable ASCII (U+0020..U+007E); every other
+// character, and each invalid UTF-8 sequence, shows as the replacement
+// character U+FFFD (a diamond with a question mark) and advances by its width;
+// control characters (below U+0020, U+007F..U+009F) draw nothing and do not
+// advance. Glyphs advance by whole pixels, so moving the start moves every
+// glyph pixel by the same amount. Thread-safe (the tables are constant).
 void DrawText(const Painter& painter, std::int64_t left, std::int64_t top, double points,
               std::string_view utf8, std::uint32_t colour);
 

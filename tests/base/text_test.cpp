@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <set>
 #include <string>
 #include <thread>
@@ -96,6 +98,35 @@ TEST(CanvasText, ClipsAtEveryEdgeAndNeverWraps) {
   }
 }
 
+// Every character the caption can print, at the caption's size and at the
+// surfaces' default size (the window's mark), pixel for pixel as first
+// measured; the glyphs must not change from one build, platform or font
+// library to the next.
+TEST(CanvasText, GlyphsKeepTheirExactPixels) {
+  std::string ascii;
+  for (char ch = 32; ch < 127; ++ch) ascii += ch;
+  struct Case {
+    float points;
+    std::string text;
+    std::uint64_t fnv;
+    int ascent, height;
+  };
+  for (const Case& k : std::vector<Case>{
+           {12.0f, ascii, 200509189334815990ull, 15, 19},
+           {8.25f, ascii, 14660420950819146262ull, 11, 13},
+           {12.0f, "\xff*", 10442361501451730949ull, 15, 19},  // replacement character, then the mark
+           {8.25f, "\xff*", 12152495469688931251ull, 11, 13},
+       }) {
+    const Canvas c = Printed(k.text, 3, 2, k.points, 1100, 24);
+    std::uint64_t h = 14695981039346656037ull;
+    for (int i = 0; i < c.width() * c.height(); ++i) h = (h ^ c.pixels()[i]) * 1099511628211ull;
+    const LineMetrics m = MetricsFor(k.points);
+    EXPECT_EQ(h, k.fnv) << k.points << " " << k.text;
+    EXPECT_EQ(m.ascent, k.ascent) << k.points;
+    EXPECT_EQ(m.height, k.height) << k.points;
+  }
+}
+
 TEST(CanvasText, PrintEndsTheLine) {
   Canvas c(100, 100);
   c.font_size = 12;
@@ -114,6 +145,37 @@ TEST(CanvasText, SurvivesInvalidUtf8AndStrangeSizes) {
   for (float points : {0.0f, -5.0f, 1e30f, std::numeric_limits<float>::quiet_NaN()}) {
     Canvas c = Printed("Mm", 5, 5, points);
     for (auto [x, y] : Painted(c)) EXPECT_EQ(c.pixels()[y * c.width() + x], static_cast<std::uint32_t>(kText));
+  }
+}
+
+// Only 8.25 and 12 points are baked; every other size is drawn and measured
+// at the nearer of the two, halfway going to the smaller.
+TEST(CanvasText, UnbakedSizesUseTheNearestBakedOne) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    float points, baked;
+  };
+  for (const Case k : {Case{9, 8.25f}, {10.125f, 8.25f}, {10.140625f, 12}, {11.99f, 12}, {72, 12},
+                       {1e30f, 12}, {0, 8.25f}, {-5, 8.25f}, {nan, 8.25f}, {1, 8.25f}}) {
+    const Canvas got = Printed("Mg*", 5, 5, k.points), want = Printed("Mg*", 5, 5, k.baked);
+    EXPECT_TRUE(std::equal(got.pixels(), got.pixels() + 200 * 60, want.pixels())) << k.points;
+    EXPECT_EQ(MetricsFor(k.points).height, MetricsFor(k.baked).height) << k.points;
+    EXPECT_EQ(MetricsFor(k.points).ascent, MetricsFor(k.baked).ascent) << k.points;
+  }
+  EXPECT_NE(Painted(Printed("Mg*", 5, 5, 8.25f)), Painted(Printed("Mg*", 5, 5, 12)));
+}
+
+// Outside printable ASCII the table has only U+FFFD: any other character
+// shows as it and takes its width; control characters take no room at all.
+TEST(CanvasText, CharactersOutsideTheTable) {
+  for (float points : {8.25f, 12.0f}) {
+    const PixelSet replaced = Painted(Printed("a\xef\xbf\xbd" "b", 5, 5, points));
+    ASSERT_NE(replaced, Painted(Printed("ab", 5, 5, points)));
+    for (const std::string odd : {"\xc4\x8d", "\xe2\x82\xac", "\xf0\x9f\x8e\x89", "\xff", "\xc3"})
+      EXPECT_EQ(Painted(Printed("a" + odd + "b", 5, 5, points)), replaced) << points;
+    for (const std::string control : {"\x01", "\t", "\n", "\x7f", "\xc2\x85", "\xc2\x9f"})
+      EXPECT_EQ(Painted(Printed("a" + control + "b", 5, 5, points)), Painted(Printed("ab", 5, 5, points)))
+          << points;
   }
 }
 
@@ -144,7 +206,7 @@ TEST(CanvasText, CanvasesOnSeveralThreadsPrintTheSamePixels) {
   for (int t = 0; t < 4; ++t)
     threads.emplace_back([&, t] {
       for (int round = 0; round < 20; ++round) {
-        // Alternating sizes make the threads compete for the face.
+        // Alternating sizes draw from both baked sizes at once.
         const Canvas c = Printed("Zoran, I wish you a happy new year", 3, 7, round % 2 ? 9.0f : 12.0f, 300);
         if (round % 2 == 0)
           same[t] += std::equal(c.pixels(), c.pixels() + 300 * 60, reference.pixels());

@@ -1,0 +1,209 @@
+// atan and atan2, correctly rounded (Ziv's strategy).
+//
+// Both come down to atan(y / x) for doubles 0 <= y <= x, reduced by the
+// nearest c = i/64 to y/x: atan(y/x) = atan(c) + atan(u) with
+// u = (y - c x) / (x + c y), |u| <= 2^-7, whose numerator and denominator
+// are formed exactly from the doubles themselves (no rounded quotient
+// enters), and atan(u) comes from its series. atan(a) for a > 1 is
+// pi/2 - atan(1/a). The quick pass keeps the series tail in plain doubles;
+// near a rounding boundary the accurate pass redoes it in double-double, and
+// the last pass everything in triple-double.
+#include "core/base/math/atan.h"
+
+#include <limits>
+
+#include "core/base/math/cr_tables.h"
+#include "core/base/math/rounding.h"
+
+namespace gc::cr {
+namespace {
+
+using dd::DD;
+namespace t = tables;
+
+// Error bounds, relative to the result (see AtanOfRatio).
+constexpr double kQuickErr = 0x1p-64;
+constexpr double kAccurateErr = 0x1p-95;
+constexpr double kLastErr = 0x1p-135;
+
+DD PiHalf() { return {t::kPiHalf[0], t::kPiHalf[1]}; }
+DD Pi() { return {t::kPi[0], t::kPi[1]}; }
+td::TD PiHalf3() { return td::FromParts(t::kPiHalf); }
+td::TD Pi3() { return td::FromParts(t::kPi); }
+
+// How atan(y / x) becomes the result: as it is, pi/2 minus it, pi/2 plus
+// it, or pi minus it.
+enum class Turn { kNone, kHalfMinus, kHalfPlus, kPiMinus };
+
+DD Turned(DD a, Turn turn) {
+  switch (turn) {
+    case Turn::kNone: return a;
+    case Turn::kHalfMinus: return dd::Sub(PiHalf(), a);
+    case Turn::kHalfPlus: return dd::Add(PiHalf(), a);
+    case Turn::kPiMinus: return dd::Sub(Pi(), a);
+  }
+  return a;
+}
+td::TD Turned(td::TD a, Turn turn) {
+  switch (turn) {
+    case Turn::kNone: return a;
+    case Turn::kHalfMinus: return td::Sub(PiHalf3(), a);
+    case Turn::kHalfPlus: return td::Add(PiHalf3(), a);
+    case Turn::kPiMinus: return td::Sub(Pi3(), a);
+  }
+  return a;
+}
+
+// The result, at least 2^-58 in size (a normal double): first from the
+// quick pass, then the accurate one, then the triple-double one. No
+// arctangent of a non-zero ratio of doubles is a double or a tie, so the
+// last pass settles every argument whose value lies further than 2^-135
+// from a rounding boundary; should one not, its nearest double is the
+// answer.
+double Rounded(double y, double x, Turn turn) {
+  DD r = Turned(detail::AtanOfRatio(y, x, false), turn);
+  double err = kQuickErr * r.hi;
+  const double a = r.hi + (r.lo + err);
+  if (a == r.hi + (r.lo - err)) return a;
+  r = Turned(detail::AtanOfRatio(y, x, true), turn);
+  err = kAccurateErr * r.hi;
+  const double b = r.hi + (r.lo + err);
+  if (b == r.hi + (r.lo - err)) return b;
+  const td::TD r3 = Turned(detail::AtanOfRatio3(y, x), turn);
+  double out;
+  if (detail::RoundScaled3(r3, 0, kLastErr, out)) return out;
+  return r3.a0 + (r3.a1 + r3.a2);
+}
+
+}  // namespace
+
+namespace detail {
+
+// Error: num = y - c x and den = x + c y are good to 2^-105 of y and x
+// (exact products, one rounding of a low part), so u is within 2^-104 of
+// itself plus 2^-105 c: 2^-103 of the result, which is at least
+// max(|u|, c/2). In the quick pass the series tail u^3 P(u^2) is at most
+// 2^-14/3 |u| and is computed with about 4 roundings (2^-51), the
+// truncated term u^13/13 is below 2^-87 |u|: 2^-66 relative, bound 2^-64.
+// The accurate pass evaluates the series to u^17 (truncation below
+// 2^-119) in double-double, about 20 operations of 2^-104: bound 2^-95.
+DD AtanOfRatio(double y, double x, bool accurate) {
+  const int i = static_cast<int>(y / x * 64.0 + 0.5);
+  const double c = i * 0x1p-6;
+  DD num{y, 0.0};
+  if (i != 0) {
+    const DD p = dd::TwoProd(c, x);
+    num = dd::TwoSum(y, -p.hi);
+    num = dd::FastTwoSum(num.hi, num.lo - p.lo);
+  }
+  const DD cy = dd::TwoProd(c, y);
+  DD den = dd::FastTwoSum(x, cy.hi);  // x >= c y
+  den.lo += cy.lo;
+  // u = num / den: a quotient and its correction from the exact remainder.
+  const double q = num.hi / den.hi;
+  const DD p = dd::TwoProd(q, den.hi);
+  const double rem = ((num.hi - p.hi) - p.lo) + (num.lo - q * den.lo);
+  const DD u{q, rem / den.hi};
+  const double(&base)[3] = t::kAtanOfI64[i];
+
+  if (!accurate) {
+    const double u2 = u.hi * u.hi;
+    const auto coef = [](int k) { return t::kAtanSeries[k][0]; };
+    const double tail = (u.hi * u2) * (coef(1) + u2 * (coef(2) + u2 * (coef(3) + u2 * (coef(4) + u2 * coef(5)))));
+    DD s = dd::TwoSum(base[0], u.hi);
+    s.lo += base[1] + (u.lo + tail);
+    return dd::FastTwoSum(s.hi, s.lo);
+  }
+  const DD un = dd::FastTwoSum(u.hi, u.lo);
+  const DD u2 = dd::Square(un);
+  DD acc{t::kAtanSeries[t::kAtanTerms - 1][0], t::kAtanSeries[t::kAtanTerms - 1][1]};
+  for (int k = t::kAtanTerms - 2; k >= 0; --k)
+    acc = dd::MulAdd(acc, u2, {t::kAtanSeries[k][0], t::kAtanSeries[k][1]});
+  return dd::Add(DD{base[0], base[1]}, dd::Mul(acc, un));
+}
+
+// Error: the same steps in triple-double (about 2^-150 each), num and den
+// exact, the series to u^23 (truncation below 2^-170): 2^-140.
+td::TD AtanOfRatio3(double y, double x) {
+  const int i = static_cast<int>(y / x * 64.0 + 0.5);
+  const double c = i * 0x1p-6;
+  const DD cx = dd::TwoProd(c, x), cy = dd::TwoProd(c, y);
+  double ne[3] = {y, -cx.hi, -cx.lo}, de[3] = {x, cy.hi, cy.lo};
+  const td::TD u = td::Div(td::Sum(ne), td::Sum(de));
+  const td::TD u2 = td::Mul(u, u);
+  td::TD acc = td::FromParts(t::kAtanSeries[t::kAtanTerms3 - 1]);
+  for (int k = t::kAtanTerms3 - 2; k >= 0; --k)
+    acc = td::Add(td::Mul(acc, u2), td::FromParts(t::kAtanSeries[k]));
+  return td::Add(td::FromParts(t::kAtanOfI64[i]), td::Mul(acc, u));
+}
+
+}  // namespace detail
+
+double atan(double x) {
+  const bool neg = x < 0;
+  const double a = detail::Mag(x);
+  if (!(a < 0x1p53)) {
+    if (a != a) return x + x;  // NaN
+    // pi/2 - 1/a lies within a quarter ulp of RN(pi/2).
+    return detail::WithSign(t::kPiHalf[0], neg);
+  }
+  // atan(x) = x - x^3/3 + ..., and x^3/3 is below half an ulp of x.
+  if (a < 0x1p-27) return x;
+  const double r = a > 1.0 ? Rounded(1.0, a, Turn::kHalfMinus) : Rounded(a, 1.0, Turn::kNone);
+  return detail::WithSign(r, neg);
+}
+
+double atan2(double y, double x) {
+  if (x != x || y != y) return x + y;
+  const bool neg = std::bit_cast<std::uint64_t>(y) >> 63;
+  const bool left = std::bit_cast<std::uint64_t>(x) >> 63;  // x < 0 or x = -0
+  const double ay = detail::Mag(y), ax = detail::Mag(x);
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  if (ay == 0) return detail::WithSign(left ? t::kPi[0] : 0.0, neg);
+  if (ax == 0) return detail::WithSign(t::kPiHalf[0], neg);
+  if (ax == kInf || ay == kInf) {
+    double r;
+    if (ax == kInf && ay == kInf)
+      r = left ? 0x1.2d97c7f3321d2p+1 : 0x1.921fb54442d18p-1;  // 3pi/4, pi/4
+    else if (ax == kInf)
+      r = left ? t::kPi[0] : 0.0;
+    else
+      r = t::kPiHalf[0];
+    return detail::WithSign(r, neg);
+  }
+
+  const int ey = detail::ExponentOf(ay), ex = detail::ExponentOf(ax);
+  if (ey - ex > 56) {
+    // pi/2 -+ q with q < 2^-55 still rounds to RN(pi/2).
+    return detail::WithSign(t::kPiHalf[0], neg);
+  }
+  if (ey - ex < -56) {
+    // q = ay/ax < 2^-55: pi - q rounds to RN(pi); atan(q) = q - q^3/3 is
+    // nearer to RN(q) than any rounding boundary, unless q is itself a
+    // boundary, possible only among subnormals; atan(q) is then just
+    // below it and rounds down.
+    if (left) return detail::WithSign(t::kPi[0], neg);
+    double q = ay / ax;
+    if (q < 0x1p-1022 && q != 0) {
+      // The quotient scaled into the normal range, where it is exact when
+      // q is a tie (a zero q stays zero: 2^-1075 rounds to even).
+      const double xs = detail::Scale(ax, -ex), ys = detail::Scale(ay, 200 - ex);
+      const double qs = ys / xs;
+      const DD p = dd::TwoProd(qs, xs);
+      if (p.hi == ys && p.lo == 0) {
+        const double units = qs * 0x1p874;  // q in units of 2^-1074
+        const double whole = static_cast<double>(static_cast<std::int64_t>(units));
+        if (units - whole == 0.5) q = whole * 0x1p-1074;
+      }
+    }
+    return detail::WithSign(q, neg);
+  }
+  // Both into [2^-57, 2): exact scaling, same angle.
+  const int shift = -(ey > ex ? ey : ex);
+  const double sy = detail::Scale(ay, shift), sx = detail::Scale(ax, shift);
+  const double r = sy > sx ? Rounded(sx, sy, left ? Turn::kHalfPlus : Turn::kHalfMinus)
+                           : Rounded(sy, sx, left ? Turn::kPiMinus : Turn::kNone);
+  return detail::WithSign(r, neg);
+}
+
+}  // namespace gc::cr

@@ -1,0 +1,24 @@
+// Correctly rounded arctangent: the double nearest the exact value, the
+// same bits on every platform (only IEEE + - * / in a fixed order).
+#pragma once
+
+#include "core/base/math/double_double.h"
+#include "core/base/math/triple_double.h"
+
+namespace gc::cr {
+
+double atan(double x);
+// The angle of the point (x, y), in (-pi, pi], with the C library's
+// special cases (signed zeros, infinities).
+double atan2(double y, double x);
+
+namespace detail {
+// atan(y / x) for doubles 0 <= y <= x, x > 0 (y/x >= 2^-58 or y = 0); the
+// quick variant is within 2^-64 relative, the accurate one within 2^-95
+// (see atan.cpp).
+dd::DD AtanOfRatio(double y, double x, bool accurate);
+// The same in triple-double, within 2^-140 relative.
+td::TD AtanOfRatio3(double y, double x);
+}  // namespace detail
+
+}  // namespace gc::cr

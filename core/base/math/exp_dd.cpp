@@ -1,0 +1,70 @@
+// exp(z) = 2^(k/128) exp(s), k the nearest whole number to z 128/log 2 and
+// s = z - k log2/128 (|s| <= 2^-8.5), 2^(j/128) from the table.
+#include "core/base/math/exp_dd.h"
+
+#include "core/base/math/cr_tables.h"
+
+namespace gc::cr::detail {
+
+namespace t = tables;
+using dd::DD;
+
+// Error of the quick variant: s is good to 2^-78 beyond z's own error; exp(s) = 1 + s + s^2/2 + s^3 R(s) has s + s^2/2 exact as a
+// double-double and the tail at most 2^-27 computed with about 4 roundings,
+// the truncated term s^8/8! below 2^-83; the product with 2^(j/128) adds
+// 2^-102: 2^-77 + |z| 2^-104. The accurate variant sums the series to s^10/10!
+// (truncation below 2^-119) in double-double, s good to 2^-104 of z's size:
+// 2^-99 + |z| 2^-104.
+Scaled ExpOf(DD z, bool accurate) {
+  const double kf = z.hi * t::kInvLn2Times128;
+  const auto k = static_cast<int>(kf < 0 ? kf - 0.5 : kf + 0.5);
+  const auto kd = static_cast<double>(k);
+  // k ln2/128's leading part is exact and cancels exactly.
+  const double s_hi = z.hi - kd * t::kLn2By128[0];
+  const int j = k & 127;  // two's complement: k mod 128, also for k < 0
+  const int e = (k - j) / 128;
+  DD es;
+  if (!accurate) {
+    // The rest of k ln2/128 (below 2^-25) rounded once, 2^-78.
+    const DD s = dd::TwoSum(s_hi, z.lo - kd * t::kLn2By128[1]);
+    const double sh = s.hi;
+    const DD sq = dd::TwoSquare(sh);
+    const auto c = [](int n) { return t::kExpSeries[n][0]; };
+    const double r = c(3) + sh * (c(4) + sh * (c(5) + sh * (c(6) + sh * c(7))));
+    const double tail = (sq.hi * sh) * r;
+    DD q = dd::FastTwoSum(sh, 0.5 * sq.hi);
+    q.lo += s.lo + ((0.5 * sq.lo + sh * s.lo) + tail);
+    es = dd::FastTwoSum(1.0, q.hi);
+    es.lo += q.lo;
+    es = dd::FastTwoSum(es.hi, es.lo);
+  } else {
+    const DD mid = dd::TwoProd(kd, t::kLn2By128[1]);
+    DD s = dd::TwoSum(s_hi, -mid.hi);
+    s.lo += (z.lo - mid.lo) - kd * t::kLn2By128[2];
+    s = dd::FastTwoSum(s.hi, s.lo);
+    DD acc{t::kExpSeries[t::kExpTerms - 1][0], t::kExpSeries[t::kExpTerms - 1][1]};
+    for (int n = t::kExpTerms - 2; n >= 0; --n)
+      acc = dd::MulAdd(acc, s, {t::kExpSeries[n][0], t::kExpSeries[n][1]});
+    es = acc;
+  }
+  return {dd::Mul(DD{t::kExp2J128[j][0], t::kExp2J128[j][1]}, es), e};
+}
+
+// Error: as the accurate variant, in triple-double (about 2^-150 per
+// operation), the series to s^14/14! (truncation below 2^-167): 2^-140.
+Scaled3 ExpOf3(td::TD z) {
+  const double kf = z.a0 * t::kInvLn2Times128;
+  const auto k = static_cast<int>(kf < 0 ? kf - 0.5 : kf + 0.5);
+  const auto kd = static_cast<double>(k);
+  const DD m1 = dd::TwoProd(kd, t::kLn2By128[1]), m2 = dd::TwoProd(kd, t::kLn2By128[2]);
+  double se[8] = {z.a0 - kd * t::kLn2By128[0], -m1.hi, z.a1, -m1.lo, -m2.hi, z.a2, -m2.lo,
+                  -kd * t::kLn2By128[3]};
+  const td::TD s = td::Sum(se);
+  const int j = k & 127;
+  td::TD acc = td::FromParts(t::kExpSeries[t::kExpTerms3 - 1]);
+  for (int n = t::kExpTerms3 - 2; n >= 0; --n)
+    acc = td::Add(td::Mul(acc, s), td::FromParts(t::kExpSeries[n]));
+  return {td::Mul(td::FromParts(t::kExp2J128[j]), acc), (k - j) / 128};
+}
+
+}  // namespace gc::cr::detail

@@ -1,0 +1,101 @@
+// log(x) = e log 2 - log(r) + log(1 + t), where x = 2^e m, r is the table's
+// reciprocal of m to 8 bits, t = m r - 1 (exact, |t| <= 2^-9). Above sqrt 2
+// the mantissa is taken as m/2, so that x near 1 from either side meets
+// r = 1 or r = 1/2 with -log r = 0 exactly and log x keeps its relative
+// accuracy however small it is.
+#include "core/base/math/log_dd.h"
+
+#include <bit>
+#include <cstdint>
+
+#include "core/base/math/cr_tables.h"
+
+namespace gc::cr::detail {
+
+namespace t = tables;
+using dd::DD;
+
+// Error of the quick variant, relative to |log x|: the sum e log2 - log r
+// is good to 2^-85 absolute, and |log x| > 0.34 unless e = 0, when it is
+// exact; log(1 + t) = t - t^2/2 + t^3 Q(t) has t and t^2/2
+// exact as double-doubles, the tail t^3 Q at most 2^-27 |t| computed with
+// about 4 roundings (2^-51), the truncated term t^11/11 below 2^-99 |t|;
+// and |t| <= 2 |log x| whenever e = 0, else |log x| > 0.34 > |t|: 2^-77.
+// The accurate variant sums the series to t^13 (truncation below 2^-117)
+// in double-double, about 30 operations of 2^-104: 2^-99.
+namespace {
+
+// x = 2^e m: the table index i, e (counting the halving above sqrt 2) and
+// t = m r_i - 1, exact.
+struct Reduced {
+  int i, e;
+  DD t;
+};
+
+Reduced Reduce(double x) {
+  int e = 0;
+  if (x < 0x1p-1022) {  // subnormal: normalise first
+    x *= 0x1p64;
+    e = -64;
+  }
+  const auto bits = std::bit_cast<std::uint64_t>(x);
+  e += static_cast<int>(bits >> 52) - 1023;
+  const double m = std::bit_cast<double>((bits & 0x000FFFFFFFFFFFFFull) | 0x3FF0000000000000ull);
+  const int i = static_cast<int>((m - 1.0) * 256.0 + 0.5);
+  if (i > t::kLogSplitIndex) ++e;
+  const DD p = dd::TwoProd(m, t::kLogR[i]);
+  return {i, e, dd::FastTwoSum(p.hi - 1.0, p.lo)};
+}
+
+}  // namespace
+
+DD LogOf(double x, bool accurate) {
+  const Reduced red = Reduce(x);
+  const int i = red.i;
+  const DD tt = red.t;
+  const auto ed = static_cast<double>(red.e);
+  const double(&lr)[3] = t::kLogMinusLogR[i];
+
+  if (!accurate) {
+    // e log 2 - log r: e times the 42-bit head of log 2 is exact; the rest
+    // of e log 2 (below 2^-32) is rounded once.
+    DD head = dd::TwoSum(ed * t::kLn2Head42[0], lr[0]);
+    head.lo += ed * t::kLn2Head42[1] + lr[1];
+    const double th = tt.hi;
+    const DD sq = dd::TwoSquare(th);
+    const auto c = [](int k) { return t::kLog1pSeries[k - 1][0]; };
+    const double q =
+        c(3) + th * (c(4) + th * (c(5) + th * (c(6) + th * (c(7) + th * (c(8) + th * (c(9) + th * c(10)))))));
+    const double tail = (sq.hi * th) * q;
+    DD s = dd::TwoSum(th, -0.5 * sq.hi);
+    s.lo += tt.lo + ((tail - 0.5 * sq.lo) - th * tt.lo);
+    DD r = dd::TwoSum(head.hi, s.hi);
+    r.lo += head.lo + s.lo;
+    return dd::FastTwoSum(r.hi, r.lo);
+  }
+  DD head = dd::TwoProd(ed, t::kLn2[0]);
+  head.lo += ed * t::kLn2[1];
+  head = dd::Add(head, DD{lr[0], lr[1]});
+  DD acc{t::kLog1pSeries[t::kLogTerms - 1][0], t::kLog1pSeries[t::kLogTerms - 1][1]};
+  for (int k = t::kLogTerms - 2; k >= 0; --k)
+    acc = dd::MulAdd(acc, tt, {t::kLog1pSeries[k][0], t::kLog1pSeries[k][1]});
+  return dd::Add(head, dd::Mul(acc, tt));
+}
+
+// Error: as the accurate variant, in triple-double (about 2^-150 per
+// operation), the series to t^17 (truncation below 2^-160): 2^-140.
+td::TD LogOf3(double x) {
+  const Reduced red = Reduce(x);
+  const auto ed = static_cast<double>(red.e);
+  const DD l0 = dd::TwoProd(ed, t::kLn2[0]), l1 = dd::TwoProd(ed, t::kLn2[1]);
+  const double(&lr)[3] = t::kLogMinusLogR[red.i];
+  double he[8] = {l0.hi, lr[0], l0.lo, l1.hi, lr[1], l1.lo, ed * t::kLn2[2], lr[2]};
+  const td::TD head = td::Sum(he);
+  const td::TD tt = td::FromDD(red.t);
+  td::TD acc = td::FromParts(t::kLog1pSeries[t::kLogTerms3 - 1]);
+  for (int k = t::kLogTerms3 - 2; k >= 0; --k)
+    acc = td::Add(td::Mul(acc, tt), td::FromParts(t::kLog1pSeries[k]));
+  return td::Add(head, td::Mul(acc, tt));
+}
+
+}  // namespace gc::cr::detail

@@ -1,0 +1,146 @@
+// x^y = exp(y log x), correctly rounded by Ziv's strategy: a quick pass, an
+// accurate pass, then for results that no approximation can place (exact
+// midpoints between two doubles) an exact computation, and last a
+// triple-double pass for the arguments whose power lies within 2^-94 of a
+// boundary without being on it (bases next to 1 with short exponents).
+#include "core/base/math/pow.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "core/base/math/exp_dd.h"
+#include "core/base/math/log_dd.h"
+#include "core/base/math/rounding.h"
+
+namespace gc::cr {
+namespace {
+
+using dd::DD;
+using detail::Mag;
+using detail::WithSign;
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kTwo52 = 4503599627370496.0;
+
+bool IsWhole(double v) {
+  if (!(Mag(v) < kTwo52)) return v == v && Mag(v) != kInf;
+  return static_cast<double>(static_cast<std::int64_t>(v)) == v;
+}
+bool IsOddWhole(double v) {
+  if (!(Mag(v) < 2 * kTwo52)) return false;
+  const auto n = static_cast<std::int64_t>(v);
+  return static_cast<double>(n) == v && (n & 1) != 0;
+}
+
+// y log x (x > 0, |y| < 2^66) as a double-double.
+DD Exponent(double x, double y, bool accurate) {
+  const DD l = detail::LogOf(x, accurate);
+  DD z = dd::TwoProd(y, l.hi);
+  z.lo += y * l.lo;
+  return dd::FastTwoSum(z.hi, z.lo);
+}
+
+// Odd integer mantissa and exponent: v = m 2^e, v > 0 finite.
+void OddParts(double v, std::uint64_t& m, int& e) {
+  const auto bits = std::bit_cast<std::uint64_t>(v);
+  const int biased = static_cast<int>(bits >> 52);
+  m = bits & 0x000FFFFFFFFFFFFFull;
+  if (biased != 0) m |= 1ull << 52;
+  e = (biased != 0 ? biased : 1) - 1075;
+  const int z = std::countr_zero(m);
+  m >>= z;
+  e += z;
+}
+
+// x^y when it is a double or lies halfway between two (x > 0, x != 1);
+// false when it is neither. Then x^y = a^n 2^(...) with y = n / 2^k: a
+// power of two gives 2^(e y); otherwise n > 0 and x's odd mantissa is a
+// perfect 2^k-th power (k <= 5, since 3^64 > 2^53), and a^n fits 54 bits.
+bool ExactPow(double x, double y, double& out) {
+  std::uint64_t m;
+  int e;
+  OddParts(x, m, e);
+  if (m == 1) {
+    const DD p = dd::TwoProd(static_cast<double>(e), y);
+    if (p.lo != 0 || !IsWhole(p.hi)) return false;
+    if (p.hi > 1100) return out = kInf, true;
+    if (p.hi < -1100) return out = 0, true;
+    return detail::RoundScaled({1.0, 0.0}, static_cast<int>(p.hi), 0, out);
+  }
+  int k = 0;
+  while (!IsWhole(y)) {
+    if (++k > 5) return false;
+    y *= 2;
+  }
+  if (y <= 0 || y > 64) return false;
+  double b = x;
+  for (int s = 0; s < k; ++s) {
+    const double r = std::sqrt(b);
+    const DD sq = dd::TwoSquare(r);
+    if (sq.hi != b || sq.lo != 0) return false;
+    b = r;
+  }
+  OddParts(b, m, e);
+  const auto n = static_cast<int>(y);
+  std::uint64_t a = 1;
+  for (int s = 0; s < n; ++s) {
+    if (a > (1ull << 54) / m) return false;
+    a *= m;
+  }
+  if (a >= (1ull << 54)) return false;
+  // a < 2^54 as an exact double-double (its last bit apart).
+  const DD v{static_cast<double>(a & ~1ull), static_cast<double>(a & 1ull)};
+  return detail::RoundScaled(v, e * n, 0, out);
+}
+
+// Rounds x^y for finite x > 0, x != 1, finite y with 0 < |y| < 2^66.
+double PositivePow(double x, double y) {
+  DD z = Exponent(x, y, false);
+  if (z.hi > 710) return kInf;  // e^710 > the largest double
+  if (z.hi < -746) return 0;    // e^-746 < 2^-1075, half the least subnormal
+  const double size = 1 + Mag(z.hi);
+  double out;
+  detail::Scaled r = detail::ExpOf(z, false);
+  if (detail::RoundScaled(r.m, r.e, size * 0x1p-72, out)) return out;
+  z = Exponent(x, y, true);
+  r = detail::ExpOf(z, true);
+  if (detail::RoundScaled(r.m, r.e, size * 0x1p-94, out)) return out;
+  if (ExactPow(x, y, out)) return out;
+  // Triple-double: y log x within 2^-139 |z|, exp within 2^-140 more.
+  const td::TD z3 = td::Mul(detail::LogOf3(x), y);
+  const detail::Scaled3 r3 = detail::ExpOf3(z3);
+  if (detail::RoundScaled3(r3.m, r3.e, size * 0x1p-130, out)) return out;
+  detail::RoundScaled({r3.m.a0, r3.m.a1 + r3.m.a2}, r3.e, 0, out);
+  return out;
+}
+
+}  // namespace
+
+double pow(double x, double y) {
+  if (y == 0 || x == 1) return 1.0;
+  if (x != x || y != y) return x + y;
+  const double ax = Mag(x), ay = Mag(y);
+  const bool negative_base = std::bit_cast<std::uint64_t>(x) >> 63;
+  const bool odd = IsOddWhole(y);
+  if (ay == kInf) {
+    if (ax == 1) return 1.0;
+    return (ax > 1) == (y > 0) ? kInf : 0.0;
+  }
+  if (ax == 0 || ax == kInf) {
+    // 0^y and inf^y: a power of zero or infinity, signed for odd y.
+    const bool huge = (ax == 0) == (y < 0);
+    return WithSign(huge ? kInf : 0.0, negative_base && odd);
+  }
+  if (negative_base && !IsWhole(y)) return std::numeric_limits<double>::quiet_NaN();
+  const bool neg = negative_base && odd;
+  if (ax == 1) return WithSign(1.0, neg);
+  if (ay >= 0x1p66) {
+    // |y log x| > 1100 even for x next to 1.
+    return WithSign((ax > 1) == (y > 0) ? kInf : 0.0, neg);
+  }
+  return WithSign(PositivePow(ax, y), neg);
+}
+
+}  // namespace gc::cr

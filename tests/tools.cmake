@@ -1,0 +1,15 @@
+# The committed glyph table must be exactly what glyphgen makes of the font
+# with the installed FreeType. Without FreeType there is no glyphgen and the
+# check is reported as not run.
+if(TARGET glyphgen)
+  add_test(NAME glyph_table_regenerates
+    COMMAND ${CMAKE_COMMAND}
+            -DGLYPHGEN=$<TARGET_FILE:glyphgen>
+            -DFONT=${CMAKE_SOURCE_DIR}/assets/DejaVuSans.ttf
+            -DTABLE=${CMAKE_SOURCE_DIR}/core/base/glyphs_dejavu_sans.inc
+            -DOUT=${CMAKE_CURRENT_BINARY_DIR}/glyphs_dejavu_sans.regenerated.inc
+            -P ${CMAKE_SOURCE_DIR}/tools/glyphgen/check_table.cmake)
+else()
+  add_test(NAME glyph_table_regenerates COMMAND ${CMAKE_COMMAND} -E true)
+  set_tests_properties(glyph_table_regenerates PROPERTIES DISABLED TRUE)
+endif()
