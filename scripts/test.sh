@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite: the
 # Release tests, the same tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and the fuzzers for a short while.
+# UndefinedBehaviorSanitizer, the Windows programs under wine, and the
+# fuzzers for a short while.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -17,6 +18,11 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGREETCARD_SANITIZE=
 cmake --build build-asan
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE e2e
+
+echo "== Windows: cross-built with mingw-w64, run under wine"
+scripts/build-windows.sh
+tests/windows/render_wine.sh build-windows build/bin/greetcard-render
+xvfb-run -a -s "-screen 0 1024x768x24" tests/windows/e2e_window_wine.sh build-windows
 
 if [[ -f fuzz/run.sh ]]; then
   echo "== Fuzzers"
