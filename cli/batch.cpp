@@ -15,6 +15,13 @@ namespace gc::cli {
 BatchResult RunBatch(const std::vector<CardJob>& jobs, Format format, unsigned threads,
                      const std::atomic<bool>& stop,
                      const std::function<void(std::size_t done)>& progress) {
+  const CardMaker still = [format](const std::string& name) { return EncodeCard(RenderCard(name), format); };
+  return RunBatch(jobs, still, threads, stop, progress);
+}
+
+BatchResult RunBatch(const std::vector<CardJob>& jobs, const CardMaker& make, unsigned threads,
+                     const std::atomic<bool>& stop,
+                     const std::function<void(std::size_t done)>& progress) {
   std::atomic<std::size_t> next{0}, done{0};
   std::mutex mutex;
   std::condition_variable finished_cv;
@@ -29,7 +36,7 @@ BatchResult RunBatch(const std::vector<CardJob>& jobs, Format format, unsigned t
       if (k >= jobs.size()) break;
       std::string why;
       try {
-        const FileResult r = files.WriteFileAtomically(jobs[k].path, EncodeCard(RenderCard(jobs[k].name), format));
+        const FileResult r = files.WriteFileAtomically(jobs[k].path, make(jobs[k].name));
         if (!r.ok()) why = "cannot write " + jobs[k].path + ": " + r.description;
       } catch (const std::exception& e) {
         why = "cannot make the card for \"" + jobs[k].name + "\": " + e.what();

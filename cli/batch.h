@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,12 +25,19 @@ struct BatchResult {
   std::vector<std::string> failures;  // cards that could not be made or written, and why
 };
 
+// Makes the file of one card for a valid name.
+using CardMaker = std::function<std::vector<std::uint8_t>(const std::string& name)>;
+
 // Writes the card of each job atomically, `threads` cards at a time. When
 // `stop` is raised (e.g. by SIGINT) the workers finish the card in hand and
 // take no new one, so only complete files exist afterwards. A card that
 // cannot be written leaves no file and the batch goes on with the others.
 // `progress(done)` runs on the calling thread, about ten times a second and
 // once at the end.
+BatchResult RunBatch(const std::vector<CardJob>& jobs, const CardMaker& make, unsigned threads,
+                     const std::atomic<bool>& stop,
+                     const std::function<void(std::size_t done)>& progress);
+// Still cards of `format` with the default caption.
 BatchResult RunBatch(const std::vector<CardJob>& jobs, Format format, unsigned threads,
                      const std::atomic<bool>& stop,
                      const std::function<void(std::size_t done)>& progress);

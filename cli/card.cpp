@@ -1,8 +1,5 @@
 #include "cli/card.h"
 
-#include <QBuffer>
-#include <QByteArray>
-#include <QImage>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -10,23 +7,15 @@
 #include "core/flow/flow.h"
 #include "core/params/params.h"
 #include "core/base/bmp.h"
+#include "core/base/png.h"
+#include "core/flow/first_picture.h"
 
 namespace gc::cli {
 namespace {
 
-// A window with fresh state whose prompt answers `name`. The clock is fixed:
-// it only names saved files and never changes pixels. Large (three
-// canvases), so it lives on the heap.
-struct Window {
-  explicit Window(const std::string& name) : prompt({name}) {
-    if (!CheckName(name).ok) throw std::invalid_argument("not a valid name: " + name);
-  }
-  ScriptedPrompt prompt;
-  FixedClock clock;
-  NoEvents events;
-  NullFiles files;
-  Form1 form{Services{clock, events, prompt, files, ""}};
-};
+void RequireValid(const std::string& name) {
+  if (!CheckName(name).ok) throw std::invalid_argument("not a valid name: " + name);
+}
 
 void AppendNumber(std::string& out, const char* key, double v) {
   char buf[64];
@@ -54,35 +43,19 @@ void AppendJsonString(std::string& out, const std::string& s) {
 
 }  // namespace
 
-Canvas RenderCard(const std::string& name) {
-  auto window = std::make_unique<Window>(name);
-  Form_Load(window->form);
-  return std::move(window->form.Picture1);
+Canvas RenderCard(const std::string& name, int year) {
+  RequireValid(name);
+  return FirstPicture(name, year);
 }
 
 std::vector<std::uint8_t> EncodeCard(const Canvas& card, Format format) {
-  if (format == Format::Bmp) return EncodeBmp(card);
-  QImage image(card.width(), card.height(), QImage::Format_RGB888);
-  for (int y = 0; y < card.height(); ++y) {
-    uchar* out = image.scanLine(y);
-    const std::uint32_t* in = card.pixels() + static_cast<std::size_t>(y) * card.width();
-    for (int x = 0; x < card.width(); ++x) {
-      out[3 * x] = in[x] & 0xFF;
-      out[3 * x + 1] = (in[x] >> 8) & 0xFF;
-      out[3 * x + 2] = (in[x] >> 16) & 0xFF;
-    }
-  }
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  // Quality 75 is zlib level 2: about half the encoding time of the
-  // default level for files about 6 % larger (measured on a card).
-  if (!image.save(&buffer, "PNG", 75)) throw std::runtime_error("PNG encoding failed");
-  return {bytes.begin(), bytes.end()};
+  if (format == Format::Webp) throw std::invalid_argument("a WebP card is an animation, not a still picture");
+  return format == Format::Bmp ? EncodeBmp(card) : EncodePng(card);
 }
 
 CardInfo DrawCardInfo(const std::string& name) {
-  auto window = std::make_unique<Window>(name);
+  RequireValid(name);
+  auto window = std::make_unique<HeadlessWindow>(name);
   Form1& f = window->form;
   // The draws of start-up and NewPicture up to the scan, then the scan's
   // first two, in the same order and with the same formulas.

@@ -8,15 +8,18 @@
 
 #include "cli/file_names.h"
 #include "core/base/canvas.h"
+#include "core/picture/picture.h"
 
 namespace gc::cli {
 
 // The complete card for `name`, which must pass CheckName (throws
-// std::invalid_argument otherwise: the prompt would ask again).
-Canvas RenderCard(const std::string& name);
+// std::invalid_argument otherwise: the prompt would ask again), with the
+// caption wishing a happy `year`.
+Canvas RenderCard(const std::string& name, int year = kDefaultYear);
 
 // The card's picture as a file of `format`: 24-bit BMP as the window saves
-// it, or 24-bit PNG with the same pixels.
+// it, or 24-bit PNG with the same pixels. A WebP card is an animation, made
+// by RenderAnimation (cli/animation.h); Format::Webp throws here.
 std::vector<std::uint8_t> EncodeCard(const Canvas& card, Format format);
 
 // The parameters that shape the card for `name`, drawn exactly as the

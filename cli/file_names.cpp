@@ -14,11 +14,22 @@ bool SameWord(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-const char* Extension(Format format) { return format == Format::Png ? ".png" : ".bmp"; }
+const char* Extension(Format format) {
+  switch (format) {
+    case Format::Png:
+      return ".png";
+    case Format::Webp:
+      return ".webp";
+    case Format::Bmp:
+      break;
+  }
+  return ".bmp";
+}
 
 std::optional<Format> FormatNamed(std::string_view word) {
   if (SameWord(word, "bmp")) return Format::Bmp;
   if (SameWord(word, "png")) return Format::Png;
+  if (SameWord(word, "webp")) return Format::Webp;
   return std::nullopt;
 }
 

@@ -8,13 +8,14 @@
 
 namespace gc::cli {
 
-enum class Format { Bmp, Png };
+// Webp is the card's animation (cli/animation.h), not a still picture.
+enum class Format { Bmp, Png, Webp };
 
-// ".bmp" or ".png".
+// ".bmp", ".png" or ".webp".
 const char* Extension(Format format);
-// The format named by "bmp" or "png" (any case).
+// The format named by "bmp", "png" or "webp" (any case).
 std::optional<Format> FormatNamed(std::string_view word);
-// The format a path's extension asks for (".bmp" or ".png", any case).
+// The format a path's extension asks for (".bmp", ".png" or ".webp", any case).
 std::optional<Format> FormatOfPath(std::string_view path);
 
 // For a name that passed CheckName (a to z and spaces only) the result is a

@@ -1,7 +1,7 @@
 // greetcard-render: greeting cards from the command line, without a display.
 //
-//   greetcard-render NAME -o FILE
-//   greetcard-render --names FILE -d DIR [-j N] [--format bmp|png]
+//   greetcard-render NAME -o FILE [--year YYYY] [--animate [--fps F] [--duration S]]
+//   greetcard-render --names FILE -d DIR [-j N] [--format bmp|png|webp] [--shard K/N]
 //   greetcard-render --info NAME
 //
 // Exit status: 0 done, 1 bad input or a file that could not be read or
@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 
@@ -21,6 +22,7 @@
 #include "cli/batch.h"
 #include "cli/card.h"
 #include "cli/console.h"
+#include "cli/card_options.h"
 #include "cli/file_names.h"
 #include "cli/names_file.h"
 #include "cli/progress.h"
@@ -43,17 +45,18 @@ struct Options {
   std::string name, output, names_file, dir, format;
   unsigned jobs = 0;
   bool info = false, quiet = false, skip_existing = false;
+  CardOptions card;
+  Format made = Format::Bmp;
 };
 
 int RenderOne(const Options& o) {
-  const auto format = FormatOfPath(o.output);
   const gc::NameCheck check = gc::CheckName(o.name);
   if (!check.ok) {
     Error("invalid name " + Quote(o.name) + ": " + DescribeProblem(check));
     return kBadInput;
   }
   CatchInterrupt(g_stop);
-  const auto bytes = EncodeCard(RenderCard(o.name), *format);
+  const auto bytes = MakerFor(o.made, o.card)(o.name);
   if (g_stop) return kInterrupted;
   gc::DiskFiles files;
   const gc::FileResult r = files.WriteFileAtomically(o.output, bytes);
@@ -76,7 +79,7 @@ int PrintInfo(const Options& o) {
 
 int RenderList(const Options& o) {
   namespace fs = std::filesystem;
-  const Format format = o.format.empty() ? Format::Bmp : *FormatNamed(o.format);
+  const Format format = o.made;
   const bool chatty = !o.quiet && IsConsole(stderr);
 
   // Read the whole list first (names only, never pictures): the progress
@@ -101,7 +104,10 @@ int RenderList(const Options& o) {
   std::unordered_map<std::string, std::size_t> first_line;
   std::size_t existing = 0;
   NamesReader reader(*in);
+  std::optional<ShardFilter> shard;
+  if (o.card.shard) shard.emplace(*o.card.shard);
   for (ListedName entry; reader.Next(entry);) {
+    if (shard && !shard->Owns(entry.text)) continue;
     const std::string where = "line " + std::to_string(entry.line) + ": " + Quote(entry.text, entry.cut);
     if (!entry.check.ok) {
       invalid.push_back(where + ": " + DescribeProblem(entry.check));
@@ -135,7 +141,7 @@ int RenderList(const Options& o) {
   CatchInterrupt(g_stop);
   ProgressBar bar(stderr, jobs.size(), chatty);
   const auto start = std::chrono::steady_clock::now();
-  const BatchResult result = RunBatch(jobs, format, o.jobs, g_stop, [&](std::size_t done) { bar.Show(done); });
+  const BatchResult result = RunBatch(jobs, MakerFor(format, o.card), o.jobs, g_stop, [&](std::size_t done) { bar.Show(done); });
   bar.Finish();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
@@ -181,6 +187,8 @@ int main(int argc, char** argv) {
       "Examples:\n"
       "  greetcard-render \"ana novak\" -o ana.png\n"
       "  greetcard-render --names guests.txt -d cards -j 4 --format png\n"
+      "  greetcard-render \"ana novak\" --year 2025 --animate -o ana.webp\n"
+      "  greetcard-render --names guests.txt -d cards --shard 1/3   (second of three machines)\n"
       "  greetcard-render --info \"ana novak\"\n\n"
       "Exit status: 0 done, 1 invalid names or files that could not be read or written, 2 usage error, "
       "130 interrupted.");
@@ -188,16 +196,17 @@ int main(int argc, char** argv) {
   Options o;
   o.jobs = std::max(1u, std::thread::hardware_concurrency());
   app.add_option("NAME", o.name, "The name (small letters a to z and spaces, at most 100)");
-  app.add_option("-o,--output", o.output, "Write the card for NAME to this file (.bmp or .png)");
+  app.add_option("-o,--output", o.output, "Write the card for NAME to this file (.bmp, .png, or .webp with --animate)");
   app.add_flag("--info", o.info, "Print the parameters of NAME's picture as JSON, without rendering");
   app.add_option("--names", o.names_file, "Make one card for each line of this file (- reads standard input)");
   app.add_option("-d,--dir", o.dir, "Folder for the cards of --names (created if missing)");
   app.add_option("-j,--jobs", o.jobs, "Cards rendered at the same time (default: the number of cores)")
       ->check(CLI::Range(1u, 1024u));
   app.add_option("--format", o.format, "File format of --names cards (default bmp)")
-      ->check(CLI::IsMember({"bmp", "png"}, CLI::ignore_case));
+      ->check(CLI::IsMember({"bmp", "png", "webp"}, CLI::ignore_case));
   app.add_flag("--skip-existing", o.skip_existing, "Leave out cards whose file already exists");
   app.add_flag("-q,--quiet", o.quiet, "No progress bar, no notes");
+  AddCardOptions(app, o.card);
 
   try {
     // UTF-8 arguments on every system, whatever the console's code page.
@@ -222,10 +231,13 @@ int main(int argc, char** argv) {
       if (app.count("-o")) throw CLI::ValidationError("--info prints the parameters only: give no -o with it");
     } else if (has_name) {
       if (!app.count("-o")) throw CLI::ValidationError("NAME needs -o FILE, the card's file");
-      if (!FormatOfPath(o.output)) throw CLI::ValidationError("-o " + o.output + ": the file name must end in .bmp or .png");
+      if (!FormatOfPath(o.output))
+        throw CLI::ValidationError("-o " + o.output + ": the file name must end in .bmp, .png or .webp");
     } else {
       throw CLI::ValidationError("nothing to do: give NAME -o FILE, --names FILE -d DIR, or --info NAME");
     }
+    o.made = CheckCardOptions(app, o.card, batch, o.info,
+                              batch ? (o.format.empty() ? std::nullopt : FormatNamed(o.format)) : FormatOfPath(o.output));
   } catch (const CLI::ParseError& e) {
     const int code = app.exit(e);
     return code == 0 ? 0 : kUsage;

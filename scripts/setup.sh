@@ -4,12 +4,14 @@ set -euo pipefail
 # libfreetype-dev is for tools/glyphgen and its table check only.
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libgl-dev libfreetype-dev fonts-dejavu-core libcli11-dev
+  qt6-base-dev libgl-dev libfreetype-dev fonts-dejavu-core libcli11-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev libgmp-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool imagemagick time
   python3
   libmpfr-dev libgmp-dev
+  libwebp-dev
+  chromium nodejs parallel
 )
 missing=()
 for p in "${packages[@]}"; do

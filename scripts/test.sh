@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite: the
-# Release tests, the same tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the Windows programs under wine, and the
-# fuzzers for a short while.
+# Release tests, the golden cards from two more compilers, the same tests
+# under AddressSanitizer and UndefinedBehaviorSanitizer (the golden cards
+# aside: the gcc -O0 tree covers an unoptimised build), the Windows programs
+# under wine, and the fuzzers for a short while.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -12,16 +13,33 @@ echo "== Release build and tests"
 scripts/build.sh
 ctest --test-dir build --output-on-failure -j "$jobs"
 
+echo "== Golden cards from two more compilers: clang -O2 and gcc -O0"
+# Only the core and the checker are built; both must give the table's digests.
+golden_tree() {  # folder, build type, compiler
+  cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE="$2" -DCMAKE_CXX_COMPILER="$3" \
+    -DGREETCARD_GUI=OFF -DGREETCARD_BENCH=OFF >/dev/null
+  cmake --build "$1" --target golden_check
+}
+golden_tree build-golden-clang Release clang++
+golden_tree build-golden-gcc-O0 Debug g++
+build-golden-clang/bin/golden_check tests/golden/cards.txt &
+clang_check=$!
+gcc_status=0
+build-golden-gcc-O0/bin/golden_check tests/golden/cards.txt || gcc_status=$?
+wait "$clang_check"
+((gcc_status == 0))
+
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGREETCARD_SANITIZE=ON \
   -DGREETCARD_BENCH=OFF >/dev/null
 cmake --build build-asan
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE e2e
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE "e2e|golden"
 
 echo "== Windows: cross-built with mingw-w64, run under wine"
 scripts/build-windows.sh
 tests/windows/render_wine.sh build-windows build/bin/greetcard-render
+tests/golden/check_render_tool.sh tests/windows/wine_render.sh tests/golden/cards.txt
 xvfb-run -a -s "-screen 0 1024x768x24" tests/windows/e2e_window_wine.sh build-windows
 
 if [[ -f fuzz/run.sh ]]; then

@@ -12,3 +12,7 @@ add_executable(test_canvas
 )
 target_link_libraries(test_canvas PRIVATE gc_core GTest::gtest_main)
 gtest_discover_tests(test_canvas)
+
+add_executable(test_png base/png_test.cpp)
+target_link_libraries(test_png PRIVATE gc_png GTest::gtest_main)
+gtest_discover_tests(test_png)

@@ -25,6 +25,7 @@ void DrawOrnaments(Picture& f) {
       s.j = Must(Num(top) + Num(height) * f.rnd.Draw());
     } while (!OrnamentCentreAccepted(s.i, s.j, axis, top));
     OrnamentCircle(f);
+    f.events.OnPainted(Painted::Ornament);
   }
 }
 

@@ -2,6 +2,8 @@
 // the ornaments and the greeting caption.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/picture/picture.h"
@@ -31,5 +33,13 @@ bool OrnamentCentreAccepted(double i, double j, double axis, double top);
 // The fixed text that follows the viewer's name on the caption line.
 inline constexpr std::string_view kGreetingText =
     ", I wish you a happy new year 2011      www.example.org";
+
+// The greeting text for `year`: kGreetingText itself for kDefaultYear, and
+// otherwise the same text with the year written in plain decimal digits.
+std::string GreetingText(int year);
+
+// A year as typed by a person: 1 to 4 decimal digits, no sign, no leading
+// zero, so exactly kMinYear to kMaxYear. Anything else gives nothing.
+std::optional<int> ParseYear(std::string_view text);
 
 }  // namespace gc

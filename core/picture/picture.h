@@ -19,6 +19,12 @@ inline constexpr int kCanvasWidth = 700, kCanvasHeight = 525;
 inline constexpr int kPicture1Left = 32, kPicture1Top = 24;
 inline constexpr int kClientWidth = 764, kClientHeight = 665;
 
+// The year the caption wishes a happy new year for. Hosts may offer another
+// (the command line's --year, the web page's field); the default keeps every
+// byte of the card as it always was.
+inline constexpr int kDefaultYear = 2011;
+inline constexpr int kMinYear = 1, kMaxYear = 9999;
+
 struct Picture {
   Picture(Clock& c, EventPump& e) : clock(c), events(e) {
     // The surface's text (the caption's mark) shows white on its black.
@@ -36,6 +42,9 @@ struct Picture {
   // Set by "exit"; the host's event pump then ends the program at once by
   // throwing ProgramEnd out of the yield.
   bool end_requested = false;
+
+  // Set by the host before the picture is made; kMinYear to kMaxYear.
+  int caption_year = kDefaultYear;
 };
 
 // Unwinds every unfinished procedure when the program ends mid-picture. Not a

@@ -85,6 +85,7 @@ void RenderField(Picture& f) {
       plan.brush(f, t);
     }
   }
+  f.events.OnPainted(Painted::Field);
 }
 
 }  // namespace gc

@@ -2,8 +2,6 @@
 // for a name, decoding of written cards, and names that cover brush modes.
 #pragma once
 
-#include <QByteArray>
-#include <QImage>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -16,6 +14,7 @@
 #include "core/flow/flow.h"
 #include "cli/card.h"
 #include "core/base/bmp.h"
+#include "core/base/png.h"
 
 namespace gc::cli::testing {
 
@@ -26,12 +25,17 @@ class MemoryFiles final : public Files {
   FileResult WriteFileAtomically(const std::string&, const std::vector<std::uint8_t>&) override { return {}; }
 };
 
-// Calls `on_yield` at every per-row yield of the scan.
+// Calls `on_yield` at every per-row yield of the scan, and `on_painted`
+// after each painted step.
 class YieldHook final : public EventPump {
  public:
   std::function<void()> on_yield;
+  std::function<void(Painted)> on_painted;
   void DoEvents() override {
     if (on_yield) on_yield();
+  }
+  void OnPainted(Painted step) override {
+    if (on_painted) on_painted(step);
   }
 };
 
@@ -73,14 +77,9 @@ inline std::vector<std::uint32_t> DecodeCard(const std::vector<std::uint8_t>& by
     for (const Colour c : d->pixels) out.push_back(static_cast<std::uint32_t>(c));
     return out;
   }
-  const QImage img = QImage::fromData(
-      QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())), "PNG");
-  if (img.isNull() || img.width() != 700 || img.height() != 525 || img.hasAlphaChannel()) return out;
-  for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x) {
-      const QRgb p = img.pixel(x, y);
-      out.push_back(qRed(p) | (qGreen(p) << 8) | (qBlue(p) << 16));
-    }
+  const auto d = DecodePng(bytes);
+  if (!d || d->width != 700 || d->height != 525) return out;
+  for (const Colour c : d->pixels) out.push_back(static_cast<std::uint32_t>(c));
   return out;
 }
 

@@ -155,8 +155,8 @@ double atan(double x) {
 
 double atan2(double y, double x) {
   if (x != x || y != y) return x + y;
-  const bool neg = std::bit_cast<std::uint64_t>(y) >> 63;
-  const bool left = std::bit_cast<std::uint64_t>(x) >> 63;  // x < 0 or x = -0
+  const bool neg = detail::BitsOf(y) >> 63;
+  const bool left = detail::BitsOf(x) >> 63;  // x < 0 or x = -0
   const double ay = detail::Mag(y), ax = detail::Mag(x);
   constexpr double kInf = std::numeric_limits<double>::infinity();
   if (ay == 0) return detail::WithSign(left ? t::kPi[0] : 0.0, neg);

@@ -101,6 +101,8 @@ inline DD DivFast(DD a, DD b) {
   const DD p = Mul(b, q);           // b q, to 2^-104
   const double d = (a.hi - p.hi) + (a.lo - p.lo);  // a.hi - p.hi is exact
   return FastTwoSum(q, d / b.hi);
+}
+
 inline DD Sub(DD a, DD b) { return Add(a, Neg(b)); }
 
 // Double-double square, relative error about 2^-102.
@@ -112,13 +114,5 @@ inline DD Square(DD a) {
 
 // a * b + c, each step rounded as Mul and Add do.
 inline DD MulAdd(DD a, DD b, DD c) { return Add(Mul(a, b), c); }
-
-// The quotient a / b of two doubles (b != 0), relative error about 2^-104.
-inline DD Quotient(double a, double b) {
-  const double q = a / b;
-  const DD p = TwoProd(q, b);
-  const double r = ((a - p.hi) - p.lo) / b;
-  return FastTwoSum(q, r);
-}
 
 }  // namespace gc::dd

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "core/base/math/cr_tables.h"
+#include "core/base/math/rounding.h"
 
 namespace gc::cr::detail {
 
@@ -17,10 +18,10 @@ using dd::DD;
 
 // Error of the quick variant, relative to |log x|: the sum e log2 - log r
 // is good to 2^-85 absolute, and |log x| > 0.34 unless e = 0, when it is
-// exact; log(1 + t) = t - t^2/2 + t^3 Q(t) has t and t^2/2
-// exact as double-doubles, the tail t^3 Q at most 2^-27 |t| computed with
-// about 4 roundings (2^-51), the truncated term t^11/11 below 2^-99 |t|;
-// and |t| <= 2 |log x| whenever e = 0, else |log x| > 0.34 > |t|: 2^-77.
+// exact; log(1 + t) = t - t^2/2 + t^3 Q(t) has t and t^2/2 exact as
+// double-doubles, the tail t^3 Q at most 2^-19.5 |t| computed with about 4
+// roundings (2^-51), the truncated term t^11/11 below 2^-93 |t|; and
+// |t| <= 1.02 |log x| whenever e = 0: 2^-70, bound 2^-69.
 // The accurate variant sums the series to t^13 (truncation below 2^-117)
 // in double-double, about 30 operations of 2^-104: 2^-99.
 namespace {
@@ -38,9 +39,9 @@ Reduced Reduce(double x) {
     x *= 0x1p64;
     e = -64;
   }
-  const auto bits = std::bit_cast<std::uint64_t>(x);
+  const auto bits = BitsOf(x);
   e += static_cast<int>(bits >> 52) - 1023;
-  const double m = std::bit_cast<double>((bits & 0x000FFFFFFFFFFFFFull) | 0x3FF0000000000000ull);
+  const double m = FromBits((bits & 0x000FFFFFFFFFFFFFull) | 0x3FF0000000000000ull);
   const int i = static_cast<int>((m - 1.0) * 256.0 + 0.5);
   if (i > t::kLogSplitIndex) ++e;
   const DD p = dd::TwoProd(m, t::kLogR[i]);

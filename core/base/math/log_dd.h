@@ -6,7 +6,7 @@
 
 namespace gc::cr::detail {
 
-// log(x) for a finite x > 0. The quick variant is within 2^-76 of |log x|
+// log(x) for a finite x > 0. The quick variant is within 2^-69 of |log x|
 // (relative), the accurate one within 2^-99 (see log_dd.cpp).
 dd::DD LogOf(double x, bool accurate);
 // The same in triple-double, within 2^-140.

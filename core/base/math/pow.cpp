@@ -44,7 +44,7 @@ DD Exponent(double x, double y, bool accurate) {
 
 // Odd integer mantissa and exponent: v = m 2^e, v > 0 finite.
 void OddParts(double v, std::uint64_t& m, int& e) {
-  const auto bits = std::bit_cast<std::uint64_t>(v);
+  const auto bits = detail::BitsOf(v);
   const int biased = static_cast<int>(bits >> 52);
   m = bits & 0x000FFFFFFFFFFFFFull;
   if (biased != 0) m |= 1ull << 52;
@@ -100,10 +100,13 @@ double PositivePow(double x, double y) {
   DD z = Exponent(x, y, false);
   if (z.hi > 710) return kInf;  // e^710 > the largest double
   if (z.hi < -746) return 0;    // e^-746 < 2^-1075, half the least subnormal
+  // Relative error bounds: the quick pass has log within 2^-69 (so z within
+  // |z| 2^-69) and exp within 2^-77 + |z| 2^-104; the accurate one 2^-99
+  // for each; the triple-double one 2^-140. Each bound below has a margin.
   const double size = 1 + Mag(z.hi);
   double out;
   detail::Scaled r = detail::ExpOf(z, false);
-  if (detail::RoundScaled(r.m, r.e, size * 0x1p-72, out)) return out;
+  if (detail::RoundScaled(r.m, r.e, size * 0x1p-67, out)) return out;
   z = Exponent(x, y, true);
   r = detail::ExpOf(z, true);
   if (detail::RoundScaled(r.m, r.e, size * 0x1p-94, out)) return out;
@@ -122,7 +125,7 @@ double pow(double x, double y) {
   if (y == 0 || x == 1) return 1.0;
   if (x != x || y != y) return x + y;
   const double ax = Mag(x), ay = Mag(y);
-  const bool negative_base = std::bit_cast<std::uint64_t>(x) >> 63;
+  const bool negative_base = detail::BitsOf(x) >> 63;
   const bool odd = IsOddWhole(y);
   if (ay == kInf) {
     if (ax == 1) return 1.0;

@@ -5,18 +5,32 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "core/base/math/double_double.h"
 #include "core/base/math/triple_double.h"
 
 namespace gc::cr::detail {
 
+// The bits of a double and back (memcpy: not every supported standard
+// library has std::bit_cast yet).
+inline std::uint64_t BitsOf(double v) {
+  std::uint64_t b;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+inline double FromBits(std::uint64_t b) {
+  double v;
+  std::memcpy(&v, &b, sizeof v);
+  return v;
+}
+
 inline double Mag(double v) { return v < 0 ? -v : v; }
 inline double WithSign(double magnitude, bool negative) { return negative ? -magnitude : magnitude; }
 
 // 2^k for -1022 <= k <= 1023.
 inline double Pow2(int k) {
-  return std::bit_cast<double>(static_cast<std::uint64_t>(k + 1023) << 52);
+  return FromBits(static_cast<std::uint64_t>(k + 1023) << 52);
 }
 
 // v * 2^k in at most two exact steps (rounding, if any, only in the last).
@@ -27,7 +41,7 @@ inline double Scale(double v, int k) {
 
 // floor(log2 |v|) of a finite non-zero v, subnormals included.
 inline int ExponentOf(double v) {
-  const auto bits = std::bit_cast<std::uint64_t>(v);
+  const auto bits = BitsOf(v);
   const int biased = static_cast<int>((bits >> 52) & 0x7FF);
   if (biased != 0) return biased - 1023;
   return -1074 + (63 - std::countl_zero(bits << 12 >> 12));
@@ -104,7 +118,7 @@ inline bool RoundScaled3(td::TD v, int e, double rel_err, double& out) {
     const double r = s.hi;
     const int er = ExponentOf(r);
     const double up = Pow2(er - 53);
-    const double down = std::bit_cast<std::uint64_t>(r) << 12 == 0 ? up * 0.5 : up;
+    const double down = BitsOf(r) << 12 == 0 ? up * 0.5 : up;
     // v - r = s.lo + v.a2 (|s.lo| <= up): inside (-down, up) it rounds to
     // r, beyond either end to r's neighbour there.
     const int above = Against(s.lo, 0, v.a2, err, up), below = Against(-s.lo, 0, -v.a2, err, down);

@@ -58,17 +58,6 @@ inline TD Mul(TD a, double b) {
   return Sum(e);
 }
 
-// a / b for doubles: each remainder is exact, so the three quotients are.
-inline TD Quotient(double a, double b) {
-  const double q0 = a / b;
-  dd::DD p = dd::TwoProd(q0, b);
-  const double r1 = (a - p.hi) - p.lo;
-  const double q1 = r1 / b;
-  p = dd::TwoProd(q1, b);
-  const double r2 = (r1 - p.hi) - p.lo;
-  return {q0, q1, r2 / b};
-}
-
 // a / b, by three corrections of the quotient.
 inline TD Div(TD a, TD b) {
   TD r = a;

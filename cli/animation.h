@@ -1,0 +1,25 @@
+// The card painting itself: the picture for a name filmed while the flow
+// builds it, as an animated WebP whose last frame is the card, lossless.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cli/frame_plan.h"
+#include "core/picture/picture.h"
+
+namespace gc::cli {
+
+struct AnimationSettings {
+  AnimationTiming timing;
+  int year = kDefaultYear;
+};
+
+// The animated WebP of the card for `name` (which must pass CheckName; throws
+// std::invalid_argument otherwise, std::runtime_error if encoding fails).
+// Frames are encoded as they are taken; no picture but the one being made
+// and the encoder's own is kept.
+std::vector<std::uint8_t> RenderAnimation(const std::string& name, const AnimationSettings& settings);
+
+}  // namespace gc::cli

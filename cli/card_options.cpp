@@ -1,0 +1,65 @@
+#include "cli/card_options.h"
+
+#include "cli/card.h"
+#include "core/overlays/overlays.h"
+
+namespace gc::cli {
+
+void AddCardOptions(CLI::App& app, CardOptions& o) {
+  app.add_flag("--animate", o.animate,
+               "Write the card painting itself as an animated WebP (.webp; with --names, --format webp)");
+  app.add_option("--fps", o.animation.timing.fps, "Frames per second of the animation (default 20)")
+      ->check(CLI::Range(kMinFps, kMaxFps));
+  app.add_option("--duration", o.animation.timing.seconds,
+                 "Seconds the whole animation lasts, the finished card's 2 s included (default 6)")
+      ->check(CLI::Range(kMinSeconds, kMaxSeconds));
+  app.add_option("--year", o.year_text, "Wish a happy new year for YYYY (1 to 9999) instead of 2011")
+      ->type_name("YYYY");
+  app.add_option("--shard", o.shard_text,
+                 "Make only the cards of shard K of N: the names whose position in the list, blank "
+                 "lines and repeats left out, is K modulo N")
+      ->type_name("K/N");
+}
+
+Format CheckCardOptions(const CLI::App& app, CardOptions& o, bool batch, bool info, std::optional<Format> format) {
+  using CLI::ValidationError;
+  if (app.count("--year")) {
+    if (info) throw ValidationError("--year changes the caption only; --info prints no caption");
+    const auto year = ParseYear(o.year_text);
+    if (!year) throw ValidationError("--year " + o.year_text + ": the year must be a whole number from 1 to 9999, "
+                                     "written without sign or leading zeros");
+    o.animation.year = *year;
+  }
+  if (app.count("--shard")) {
+    if (!batch) throw ValidationError("--shard can only be used with --names");
+    o.shard = ParseShard(o.shard_text);
+    if (!o.shard)
+      throw ValidationError("--shard " + o.shard_text + ": give K/N with whole numbers 0 <= K < N <= " +
+                            std::to_string(kMaxShards) + ", e.g. --shard 0/4 to --shard 3/4 on four machines");
+  }
+  if (info) {
+    if (o.animate) throw ValidationError("--animate makes a card; --info prints the parameters only");
+    return Format::Bmp;
+  }
+  if (o.animate) {
+    if (format && *format != Format::Webp)
+      throw ValidationError(batch ? "--animate writes WebP animations: give no --format, or --format webp"
+                                  : "--animate writes a WebP animation: the file name must end in .webp");
+    format = Format::Webp;
+  }
+  const Format made = format.value_or(Format::Bmp);
+  if (made != Format::Webp && (app.count("--fps") || app.count("--duration")))
+    throw ValidationError("--fps and --duration set the animation: add --animate");
+  return made;
+}
+
+CardMaker MakerFor(Format format, const CardOptions& o) {
+  if (format == Format::Webp) {
+    return [settings = o.animation](const std::string& name) { return RenderAnimation(name, settings); };
+  }
+  return [format, year = o.animation.year](const std::string& name) {
+    return EncodeCard(RenderCard(name, year), format);
+  };
+}
+
+}  // namespace gc::cli

@@ -1,0 +1,30 @@
+// The first picture a window shows for a name, made without a host: the
+// card the headless renderer writes and the golden-card check recomputes.
+#pragma once
+
+#include <string>
+
+#include "core/base/canvas.h"
+#include "core/flow/form1.h"
+
+namespace gc {
+
+// A window with fresh state whose prompt answers `name`. The clock stands
+// still (it only names saved files, never changes pixels), nothing yields
+// and nothing is written. Large (three canvases): keep it on the heap.
+struct HeadlessWindow {
+  explicit HeadlessWindow(const std::string& name) : prompt({name}) {}
+  ScriptedPrompt prompt;
+  FixedClock clock;
+  NoEvents events;
+  NullFiles files;
+  Form1 form{Services{clock, events, prompt, files, ""}};
+};
+
+// Picture1 after start-up with the viewer typing `name`. A name the prompt
+// refuses is asked again and the script then cancels, so the picture is the
+// empty name's: callers check names first (CheckName). `year` is the one
+// the caption wishes for.
+Canvas FirstPicture(const std::string& name, int year = kDefaultYear);
+
+}  // namespace gc
