@@ -80,11 +80,12 @@ wait_until 10 dialog_other_than "$first" || fail "no new prompt after a rejected
 
 # A valid name: the picture is built, then the "*" shows and the buttons
 # come back.
-type_name "ana"
+type_name "ana novak"
 wait_until 10 dialog_closed || fail "prompt stayed open after a valid name"
 wait_until 180 finished || fail "the picture never finished"
 
-# Save: a BMP in C:\wimgx, the golden card of the name byte for byte.
+# Save: a BMP in C:\wimgx, the golden card of the name byte for byte
+# (tests/golden/cards.txt).
 shot "$work/first.png"
 crop "$work/first.png" 700 525 32 24 "$work/picture_first.png"
 click 672 608
@@ -93,8 +94,9 @@ wait_until 30 saved || fail "no file saved"
 wait_until 30 save_enabled || fail "save did not finish"
 mapfile -t files < <(find "$saves" -mindepth 1)
 [[ ${#files[@]} -eq 1 && $(basename "${files[0]}") =~ ^T[0-9]{14}\.bmp$ ]] || fail "unexpected files: ${files[*]}"
-wine "$bin/greetcard-render.exe" ana -o "$(winpath "$work/ana.bmp")"
-cmp -s "${files[0]}" "$work/ana.bmp" || fail "the saved file is not the card of the name"
+golden=$(sed -n 's/^\([0-9a-f]\{64\}\) "ana novak"\r\{0,1\}$/\1/p' "$here/../golden/cards.txt")
+[[ -n $golden ]] || fail "no golden card for the name"
+[[ $(sha256sum < "${files[0]}" | cut -d' ' -f1) == "$golden" ]] || fail "the saved file is not the golden card of the name"
 [[ $(differ "${files[0]}" "$work/picture_first.png") == 0 ]] || fail "the window does not show the saved picture"
 
 # A save that cannot be written: the error is shown, the window lives on.
@@ -112,7 +114,7 @@ rm -f "$saves"
 # Repeat with the same name: the same picture.
 click 692 584
 wait_until 10 dialog_open || fail "repeat did not ask for a name"
-type_name "ana"
+type_name "ana novak"
 wait_until 10 dialog_closed || fail "prompt stayed open"
 wait_until 180 finished || fail "the repeated picture never finished"
 shot "$work/second.png"
