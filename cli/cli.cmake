@@ -1,9 +1,13 @@
 # greetcard-render: cards from the command line, without a display.
-find_package(CLI11 CONFIG REQUIRED)
+if(CMAKE_CROSSCOMPILING)
+  include(${CMAKE_SOURCE_DIR}/cmake/host_cli11.cmake)
+else()
+  find_package(CLI11 CONFIG REQUIRED)
+endif()
 find_package(Threads REQUIRED)
 include(${CMAKE_CURRENT_LIST_DIR}/names.cmake)
 
-add_library(gc_cli STATIC card.cpp batch.cpp progress.cpp)
+add_library(gc_cli STATIC card.cpp batch.cpp progress.cpp console.cpp)
 target_link_libraries(gc_cli PUBLIC gc_cli_names gc_core gc_png gc_system Threads::Threads)
 include(${CMAKE_CURRENT_LIST_DIR}/animation.cmake)
 

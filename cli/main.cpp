@@ -6,11 +6,9 @@
 //
 // Exit status: 0 done, 1 bad input or a file that could not be read or
 // written, 2 usage error, 130 interrupted.
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
 #include <atomic>
-#include <csignal>
+#include <cerrno>
 #include <cstring>
 #include <cstdio>
 #include <filesystem>
@@ -23,6 +21,7 @@
 #include "system/disk_files.h"
 #include "cli/batch.h"
 #include "cli/card.h"
+#include "cli/console.h"
 #include "cli/card_options.h"
 #include "cli/file_names.h"
 #include "cli/names_file.h"
@@ -35,21 +34,10 @@ using namespace gc::cli;
 
 constexpr int kBadInput = 1, kUsage = 2, kInterrupted = 130;
 
-// Raised by SIGINT and SIGTERM; the work in hand is finished, nothing new
-// starts, so no file is left half written and no temporary file remains.
+// Raised by Ctrl+C (SIGINT, SIGTERM; Ctrl+Break on Windows); the work in
+// hand is finished, nothing new starts, so no file is left half written and
+// no temporary file remains.
 std::atomic<bool> g_stop{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
-
-void OnSignal(int) { g_stop = true; }
-
-void CatchSignals() {
-  struct sigaction sa {};
-  sa.sa_handler = OnSignal;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_RESTART;
-  sigaction(SIGINT, &sa, nullptr);
-  sigaction(SIGTERM, &sa, nullptr);
-}
 
 void Error(const std::string& message) { std::fprintf(stderr, "greetcard-render: %s\n", message.c_str()); }
 
@@ -67,7 +55,7 @@ int RenderOne(const Options& o) {
     Error("invalid name " + Quote(o.name) + ": " + DescribeProblem(check));
     return kBadInput;
   }
-  CatchSignals();
+  CatchInterrupt(g_stop);
   const auto bytes = MakerFor(o.made, o.card)(o.name);
   if (g_stop) return kInterrupted;
   gc::DiskFiles files;
@@ -92,20 +80,20 @@ int PrintInfo(const Options& o) {
 int RenderList(const Options& o) {
   namespace fs = std::filesystem;
   const Format format = o.made;
-  const bool chatty = !o.quiet && ::isatty(STDERR_FILENO);
+  const bool chatty = !o.quiet && IsConsole(stderr);
 
   // Read the whole list first (names only, never pictures): the progress
   // bar needs the total, and the problems are listed at the end.
   std::ifstream file;
   std::istream* in = &std::cin;
   if (o.names_file != "-") {
-    file.open(o.names_file, std::ios::binary);
+    file.open(PathFromUtf8(o.names_file), std::ios::binary);
     if (!file) {
       Error("cannot read " + o.names_file + ": " + std::strerror(errno));
       return kBadInput;
     }
     std::error_code ec;
-    if (fs::is_directory(o.names_file, ec)) {
+    if (fs::is_directory(PathFromUtf8(o.names_file), ec)) {
       Error("cannot read " + o.names_file + ": " + std::strerror(EISDIR));
       return kBadInput;
     }
@@ -130,9 +118,9 @@ int RenderList(const Options& o) {
       repeated.push_back(where + " repeats line " + std::to_string(seen->second) + "; rendered once");
       continue;
     }
-    std::string path = (fs::path(o.dir) / CardFileName(entry.text, format)).string();
+    std::string path = Utf8OfPath(PathFromUtf8(o.dir) / CardFileName(entry.text, format));
     std::error_code ec;
-    if (o.skip_existing && fs::exists(path, ec)) {
+    if (o.skip_existing && fs::exists(PathFromUtf8(path), ec)) {
       ++existing;
       continue;
     }
@@ -144,13 +132,13 @@ int RenderList(const Options& o) {
   }
 
   std::error_code ec;
-  fs::create_directories(o.dir, ec);
-  if (ec || !fs::is_directory(o.dir)) {
+  fs::create_directories(PathFromUtf8(o.dir), ec);
+  if (ec || !fs::is_directory(PathFromUtf8(o.dir))) {
     Error("cannot create the folder " + o.dir + ": " + (ec ? ec.message() : "not a folder"));
     return kBadInput;
   }
 
-  CatchSignals();
+  CatchInterrupt(g_stop);
   ProgressBar bar(stderr, jobs.size(), chatty);
   const auto start = std::chrono::steady_clock::now();
   const BatchResult result = RunBatch(jobs, MakerFor(format, o.card), o.jobs, g_stop, [&](std::size_t done) { bar.Show(done); });
@@ -221,7 +209,11 @@ int main(int argc, char** argv) {
   AddCardOptions(app, o.card);
 
   try {
-    app.parse(argc, argv);
+    // UTF-8 arguments on every system, whatever the console's code page.
+    const std::vector<std::string> args = Utf8Arguments(argc, argv);
+    std::vector<const char*> arg_pointers;
+    for (const auto& a : args) arg_pointers.push_back(a.c_str());
+    app.parse(static_cast<int>(arg_pointers.size()), arg_pointers.data());
     const bool has_name = app.count("NAME") > 0;
     const bool batch = app.count("--names") > 0;
     auto only_with = [&](const char* option, bool allowed, const char* mode) {

@@ -1,19 +1,12 @@
 #include "cli/progress.h"
 
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 
+#include "cli/console.h"
+
 namespace gc::cli {
 namespace {
-
-int TerminalWidth(std::FILE* out) {
-  winsize ws{};
-  if (::ioctl(::fileno(out), TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0) return ws.ws_col;
-  return 80;
-}
 
 std::string Duration(double seconds) {
   const long s = std::lround(seconds);
@@ -28,7 +21,7 @@ std::string Duration(double seconds) {
 }  // namespace
 
 ProgressBar::ProgressBar(std::FILE* out, std::size_t total, bool enabled)
-    : out_(out), total_(total), enabled_(enabled) {}
+    : out_(out), total_(total), enabled_(enabled), escapes_(enabled && PrepareConsole(out)) {}
 
 std::string ProgressBar::Line(std::size_t done, std::size_t total, double seconds, int width) {
   char counts[96];
@@ -53,14 +46,20 @@ void ProgressBar::Show(std::size_t done) {
   if (!enabled_) return;
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-  std::fprintf(out_, "\r%s\x1b[K", Line(done, total_, seconds, TerminalWidth(out_)).c_str());
+  const int width = ConsoleWidth(out_);
+  const std::string line = Line(done, total_, seconds, width);
+  // Without escapes (an old Windows console) spaces wipe the longer line
+  // before.
+  if (escapes_) std::fprintf(out_, "\r%s\x1b[K", line.c_str());
+  else std::fprintf(out_, "\r%-*s", std::max(width - 1, 0), line.c_str());
   std::fflush(out_);
   shown_ = true;
 }
 
 void ProgressBar::Finish() {
   if (!shown_) return;
-  std::fprintf(out_, "\r\x1b[K");
+  if (escapes_) std::fprintf(out_, "\r\x1b[K");
+  else std::fprintf(out_, "\r%*s\r", std::max(ConsoleWidth(out_) - 1, 0), "");
   std::fflush(out_);
   shown_ = false;
 }

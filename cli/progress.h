@@ -1,4 +1,4 @@
-// A one-line progress bar on a terminal: cards done, cards per second and
+// A one-line progress bar on a terminal or a Windows console: cards done, cards per second and
 // the time left.
 #pragma once
 
@@ -25,6 +25,7 @@ class ProgressBar {
   std::FILE* out_;
   std::size_t total_;
   bool enabled_;
+  bool escapes_;  // the console erases with "\x1b[K"
   bool shown_ = false;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };

@@ -8,17 +8,9 @@
 #include <optional>
 
 #include "core/flow/form1.h"
+#include "core/flow/layout.h"
 
 namespace gc {
-
-// Layout of the controls, in pixels of the client area.
-struct ControlRect {
-  int left, top, width, height;
-};
-inline constexpr ControlRect kPicture1Rect{32, 24, 700, 525};
-inline constexpr ControlRect kCommand5Rect{656, 576, 73, 17};  // "repeat"
-inline constexpr ControlRect kCommand3Rect{616, 600, 113, 17};  // "save on C:\wimgx"
-inline constexpr ControlRect kCommand2Rect{696, 624, 33, 17};  // "exit"
 
 // Converts the packed colours (red + 256 green + 65536 blue) of `area` into
 // the same pixels of `image` (Format_RGB32, the canvas's size, made so if

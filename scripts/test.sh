@@ -3,7 +3,8 @@
 # Release tests, the golden cards from two more compilers, the web page in
 # headless Chromium, the same tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer (the golden cards aside: the gcc -O0 tree covers
-# an unoptimised build), and the fuzzers for a short while.
+# an unoptimised build), the Windows programs under wine, and the fuzzers for
+# a short while.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -39,6 +40,12 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGREETCARD_SANITIZE=
 cmake --build build-asan
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE "e2e|golden"
+
+echo "== Windows: cross-built with mingw-w64, run under wine"
+scripts/build-windows.sh
+tests/windows/render_wine.sh build-windows build/bin/greetcard-render
+tests/golden/check_render_tool.sh tests/windows/wine_render.sh tests/golden/cards.txt
+xvfb-run -a -s "-screen 0 1024x768x24" tests/windows/e2e_window_wine.sh build-windows
 
 if [[ -f fuzz/run.sh ]]; then
   echo "== Fuzzers"

@@ -1,4 +1,5 @@
-// The machine's file system: folders and atomic whole-file writes.
+// The machine's file system: folders and atomic whole-file writes (POSIX in
+// disk_files.cpp, the wide Windows API in disk_files_windows.cpp).
 #pragma once
 
 #include "core/flow/files.h"

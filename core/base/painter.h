@@ -12,6 +12,7 @@
 // paint nothing.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -64,9 +65,9 @@ inline bool PixelOf(double c, std::int64_t& p) {
 // Writes n >= 1 pixels of colour c from p on. Figures are mostly short runs
 // of varying length (rows of small discs, outline pieces): those are written
 // in place with a few overlapping stores and hardly any branches, which is
-// cheaper than a library call; long runs go to wmemset.
+// cheaper than a library call; long runs go to wmemset where wchar_t is 32
+// bits wide (16 on Windows, where a plain fill does it).
 inline void FillPixels(std::uint32_t* p, std::size_t n, std::uint32_t c) {
-  static_assert(sizeof(wchar_t) == sizeof(std::uint32_t), "long fills use wmemset");
   if (n < 4) {  // 1, 2 or 3 pixels: p[0], p[n / 2] and p[n - 1] cover them
     p[0] = c;
     p[n >> 1] = c;
@@ -74,7 +75,10 @@ inline void FillPixels(std::uint32_t* p, std::size_t n, std::uint32_t c) {
     return;
   }
   if (n > 64) {
-    std::wmemset(reinterpret_cast<wchar_t*>(p), static_cast<wchar_t>(c), n);
+    if constexpr (sizeof(wchar_t) == sizeof(std::uint32_t))
+      std::wmemset(reinterpret_cast<wchar_t*>(p), static_cast<wchar_t>(c), n);
+    else
+      std::fill_n(p, n, c);
     return;
   }
 #if defined(__SSE2__)

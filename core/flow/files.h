@@ -8,7 +8,8 @@
 namespace gc {
 
 // The outcome of a file-system operation: number 0 means success; otherwise
-// the error number and its description (the C library's errno and text).
+// the error number and its description (errno and its text; on Windows the
+// system error code and the system's text for it).
 struct FileResult {
   int number = 0;
   std::string description;
