@@ -11,6 +11,12 @@
 
 namespace gc::cli {
 
+// Whether this build has libwebp, and so makes animations at all.
+#ifndef GREETCARD_ANIMATION
+#define GREETCARD_ANIMATION 1
+#endif
+inline constexpr bool kMakesAnimations = GREETCARD_ANIMATION;
+
 struct AnimationSettings {
   AnimationTiming timing;
   int year = kDefaultYear;

@@ -41,6 +41,10 @@ Format CheckCardOptions(const CLI::App& app, CardOptions& o, bool batch, bool in
     if (o.animate) throw ValidationError("--animate makes a card; --info prints the parameters only");
     return Format::Bmp;
   }
+  if (o.animate || format == Format::Webp) {
+    if (!kMakesAnimations)
+      throw ValidationError("this build of greetcard-render makes no animations (it was built without libwebp)");
+  }
   if (o.animate) {
     if (format && *format != Format::Webp)
       throw ValidationError(batch ? "--animate writes WebP animations: give no --format, or --format webp"
@@ -54,9 +58,11 @@ Format CheckCardOptions(const CLI::App& app, CardOptions& o, bool batch, bool in
 }
 
 CardMaker MakerFor(Format format, const CardOptions& o) {
+#if GREETCARD_ANIMATION
   if (format == Format::Webp) {
     return [settings = o.animation](const std::string& name) { return RenderAnimation(name, settings); };
   }
+#endif
   return [format, year = o.animation.year](const std::string& name) {
     return EncodeCard(RenderCard(name, year), format);
   };

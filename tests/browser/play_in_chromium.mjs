@@ -159,6 +159,8 @@ try {
   browser.kill('SIGTERM');
   await new Promise(r => (browser.exitCode !== null ? r() : browser.once('exit', r)));
   server.close();
-  rmSync(profile, { recursive: true, force: true });
+  // Chromium's helper processes may still be writing the profile as the
+  // browser exits: retry, and never let the clean-up decide the verdict.
+  try { rmSync(profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 }); } catch {}
 }
 process.exit(status);

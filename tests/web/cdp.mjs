@@ -92,7 +92,9 @@ export class Browser {
       else this.proc.on('exit', resolve);
       setTimeout(() => { this.proc.kill('SIGKILL'); resolve(); }, 5000);
     });
-    rmSync(this.profile, {recursive: true, force: true});
+    // Helper processes may still be writing the profile: retry, and never
+    // let the clean-up decide a test.
+    try { rmSync(this.profile, {recursive: true, force: true, maxRetries: 20, retryDelay: 100}); } catch {}
   }
 }
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs the web page's tests in headless Chromium against build-web/site/,
-# served from 127.0.0.1. The expected BMP digests are the desktop's: the
-# native renderer's cards for the same names (tests/web/names.txt, one name
-# per brush mode).
+# served from 127.0.0.1. The expected BMP digests are the golden table's
+# (tests/golden/cards.txt), for the names in tests/web/names.txt: one per
+# brush mode.
 #   tests/web/run.sh [--measure] [--screenshot FILE]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -30,10 +30,14 @@ cleanup() {
 }
 trap cleanup EXIT
 
-while IFS= read -r name; do
-  "$render" -q "$name" -o "$work/card.bmp"
-  printf '%s "%s"\n' "$(sha256sum "$work/card.bmp" | cut -d' ' -f1)" "$name"
-done <tests/web/names.txt >"$work/expected.txt"
+# Each name's line of the golden table, in the order of names.txt.
+awk 'NR == FNR { want[$0] = ++n; next }
+     /^[0-9a-f]+ "/ { name = substr($0, 67, length($0) - 67)
+                          if (name in want) line[want[name]] = $0 }
+     END { for (k = 1; k <= n; k++) {
+             if (!(k in line)) { print "a name of tests/web/names.txt is not in the golden table" > "/dev/stderr"; exit 1 }
+             print line[k] } }' \
+  tests/web/names.txt tests/golden/cards.txt >"$work/expected.txt"
 
 python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$site" >"$work/server.log" 2>&1 &
 server=$!
