@@ -5,11 +5,13 @@
 #include <emscripten.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/base/numbers.h"
 #include "core/flow/flow.h"
+#include "core/overlays/overlays.h"
 #include "web/page_services.h"
 
 namespace gc::web {
@@ -57,19 +59,24 @@ using gc::web::Window;
 
 extern "C" {
 
-// Makes the card for the name the page's form sent (UTF-8, `size` bytes),
-// begun at the given local time: the window's first picture at start-up, a
-// "repeat" after that. A name the prompt refuses is reported and draws
-// nothing. Returns 1 when a card was made.
-EMSCRIPTEN_KEEPALIVE int gc_card(const char* utf8, int size, int year, int month, int day,
-                                 int hour, int minute, int second) {
+// Makes the card for the name the page's form sent (UTF-8, `size` bytes)
+// with the caption's year as typed (`year_size` bytes; none for the card's
+// own), begun at the given local time: the window's first picture at
+// start-up, a "repeat" after that. A name or year the prompt refuses is
+// reported and draws nothing. Returns 1 when a card was made.
+EMSCRIPTEN_KEEPALIVE int gc_card(const char* utf8, int size, const char* year_text, int year_size,
+                                 int year, int month, int day, int hour, int minute, int second) {
   PageWindow& w = Window();
   if (w.ended) return 0;
   const std::string name(utf8, static_cast<std::size_t>(size));
-  if (!gc::CheckName(name).ok) {
+  const std::string_view typed_year(year_text, static_cast<std::size_t>(year_size));
+  const std::optional<int> caption_year =
+      typed_year.empty() ? std::optional<int>(gc::kDefaultYear) : gc::ParseYear(typed_year);
+  if (!gc::CheckName(name).ok || !caption_year) {
     gc::web::PostRejected();
     return 0;
   }
+  w.form.caption_year = *caption_year;
   w.clock.Set(gc::LocalTime{year, month, day, hour, minute, second, 0});
   w.prompt.Answer(name);
   bool made;

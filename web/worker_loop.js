@@ -1,5 +1,6 @@
 // The worker's message loop, linked into the loader's scope. The page sends
-//   {type: 'card', name, time: [year, month, day, hour, minute, second]}
+//   {type: 'card', name, year, time: [year, month, day, hour, minute, second]}
+// (`year`: the caption's year as typed, '' for the card's own)
 //   {type: 'save'}
 // and gets back 'frame', 'done', 'rejected', 'saved', 'message', 'failure'
 // (page_services.cpp), plus 'ready' once the module has started.
@@ -9,11 +10,13 @@ var gcReady = false;
 function gcHandle(msg) {
   if (msg.type === 'card') {
     var bytes = new TextEncoder().encode(String(msg.name));
-    var ptr = _malloc(bytes.length + 1);
+    var yearBytes = new TextEncoder().encode(String(msg.year || ''));
+    var ptr = _malloc(bytes.length + yearBytes.length + 1);
     HEAPU8.set(bytes, ptr);
+    HEAPU8.set(yearBytes, ptr + bytes.length);
     var t = msg.time;
     try {
-      _gc_card(ptr, bytes.length, t[0], t[1], t[2], t[3], t[4], t[5]);
+      _gc_card(ptr, bytes.length, ptr + bytes.length, yearBytes.length, t[0], t[1], t[2], t[3], t[4], t[5]);
     } finally {
       _free(ptr);
     }

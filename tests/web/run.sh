@@ -39,6 +39,10 @@ awk 'NR == FNR { want[$0] = ++n; next }
              print line[k] } }' \
   tests/web/names.txt tests/golden/cards.txt >"$work/expected.txt"
 
+# A card with another year in its caption, as the desktop renderer makes it.
+"$render" -q "ana novak" --year 2026 -o "$work/year.bmp"
+year_digest=$(sha256sum "$work/year.bmp" | cut -d' ' -f1)
+
 python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$site" >"$work/server.log" 2>&1 &
 server=$!
 for _ in $(seq 100); do
@@ -49,4 +53,5 @@ done
 [[ -n $port ]] || { cat "$work/server.log"; exit 1; }
 
 node --experimental-websocket --no-warnings tests/web/web_test.mjs \
-  --url "http://127.0.0.1:$port/" --expected "$work/expected.txt" "${extra[@]}"
+  --url "http://127.0.0.1:$port/" --expected "$work/expected.txt" \
+  --year-name "ana novak" --year 2026 --year-digest "$year_digest" "${extra[@]}"

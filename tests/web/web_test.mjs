@@ -249,6 +249,20 @@ await test('?name= opens that card directly; the link is offered and the address
   equal(sha256(again.bytes), digest, `BMP digest for "${name}" again after "repeat"`);
 });
 
+await test('?year= puts that year in the caption, as greetcard-render --year does; a bad year asks again', async () => {
+  const query = '?' + new URLSearchParams({name: args['year-name'], year: args['year']}).toString();
+  await page.navigate(pageUrl(query));
+  await waitIdle();
+  const file = await saveByKeyboard();
+  equal(sha256(file.bytes), args['year-digest'], `BMP digest for "${args['year-name']}" in ${args['year']}`);
+  equal(await page.eval(`document.getElementById('link').value`), pageUrl(query), 'the link keeps the year');
+  for (const year of ['0', '10000', '-5', '20x6', '<b>']) {
+    await page.navigate(pageUrl('?' + new URLSearchParams({name: args['year-name'], year}).toString()));
+    await waitPrompt();
+    check(await blankCanvas(), `nothing drawn for the year ${JSON.stringify(year)}`);
+  }
+});
+
 const badNames = [
   ['capital letter', 'Ana novak'],
   ['digit', 'ana7'],

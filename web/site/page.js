@@ -8,6 +8,7 @@
   const ctx = canvas.getContext('2d');
   const form = document.getElementById('prompt');
   const nameInput = document.getElementById('name');
+  const yearInput = document.getElementById('year');
   const status = document.getElementById('status');
   const repeatButton = document.getElementById('repeat');
   const saveButton = document.getElementById('save');
@@ -19,6 +20,7 @@
   const worker = new Worker('card_worker.js');
   let state = 'starting';  // prompting, building, idle, ended
   let cardName = '';       // the name of the card on the canvas (or being made)
+  let cardYear = '';       // the year its caption wishes for, as typed ('' = the card's own)
   let wantPng = false;     // the save in progress is for a PNG
 
   function setState(next) {
@@ -45,20 +47,23 @@
     return [d.getFullYear(), d.getMonth() + 1, d.getDate(), d.getHours(), d.getMinutes(), d.getSeconds()];
   }
 
-  function makeCard(name) {
+  function makeCard(name, year) {
     cardName = name;
+    cardYear = year;
     form.hidden = true;
     setState('building');
     status.textContent = 'painting…';
     progress.value = 0;
     performance.clearMarks('card-start');
     performance.mark('card-start');
-    worker.postMessage({type: 'card', name: name, time: localTime()});
+    worker.postMessage({type: 'card', name: name, year: year, time: localTime()});
   }
 
-  function cardUrl(name) {
+  function cardUrl(name, year) {
     const url = new URL(location.href);
-    url.search = '?' + new URLSearchParams({name: name}).toString();
+    const query = {name: name};
+    if (year !== '') query.year = year;
+    url.search = '?' + new URLSearchParams(query).toString();
     url.hash = '';
     return url.href;
   }
@@ -123,7 +128,7 @@
         setState('idle');
         performance.measure('card', 'card-start');
         status.textContent = 'the card for “' + cardName + '”';
-        linkInput.value = cardUrl(cardName);
+        linkInput.value = cardUrl(cardName, cardYear);
         history.replaceState(null, '', linkInput.value);
         repeatButton.focus();
         break;
@@ -153,7 +158,7 @@
 
   form.addEventListener('submit', (e) => {
     e.preventDefault();
-    if (state === 'prompting') makeCard(nameInput.value);
+    if (state === 'prompting') makeCard(nameInput.value, yearInput.value.trim());
   });
   repeatButton.addEventListener('click', () => {
     if (state === 'idle') prompt();
@@ -176,9 +181,10 @@
     }
   });
 
-  // A card is a link: ?name=... opens that card. The value is untrusted: the
-  // worker checks it by the prompt's rules, and it is only ever shown as text.
+  // A card is a link: ?name=...[&year=...] opens that card. The values are
+  // untrusted: the worker checks them by the prompt's rules, and they are only
+  // ever shown as text.
   const params = new URLSearchParams(location.search);
-  if (params.has('name')) makeCard(params.get('name'));
+  if (params.has('name')) makeCard(params.get('name'), params.get('year') ?? '');
   else prompt();
 })();
