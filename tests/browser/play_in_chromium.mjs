@@ -87,7 +87,7 @@ const profile = mkdtempSync(join(tmpdir(), 'card-chromium-'));
 const browser = spawn(chromium, [
   '--headless=new', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
   '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`, '--remote-debugging-port=0',
-  'about:blank'], { stdio: ['ignore', 'ignore', 'pipe'] });
+  'about:blank'], { stdio: ['ignore', 'ignore', 'pipe'], detached: true });  // a process group of its own
 let browserLog = '';
 browser.stderr.on('data', d => { browserLog += d; });
 

@@ -14,7 +14,9 @@ export class Browser {
       '--disable-background-networking', '--disable-component-update', '--disable-sync',
       '--disable-default-apps', '--disable-extensions', '--mute-audio',
       `--user-data-dir=${profile}`, '--remote-debugging-port=0', 'about:blank',
-    ], {stdio: ['ignore', 'ignore', 'pipe']});
+    // In a process group of its own: whatever Chromium signals to its group
+    // as it shuts down never reaches this test or the script that runs it.
+    ], {stdio: ['ignore', 'ignore', 'pipe'], detached: true});
     const url = await new Promise((resolve, reject) => {
       let seen = '';
       const timer = setTimeout(() => reject(new Error('chromium did not start:\n' + seen)), 30000);
