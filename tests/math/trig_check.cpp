@@ -160,8 +160,8 @@ int CheckTables(Wide& w) {
   for (std::size_t i = 0; i < std::size(kSinCosTable); ++i) {
     volatile double sin_hi = kSinCosTable[i][0], cos_hi = kSinCosTable[i][2];
     const gc::dd::DD s = gc::dd::Split(sin_hi), c = gc::dd::Split(cos_hi);
-    const auto& h = gc::cr::trig_internal::kSinCosSplit[i];
-    if (s.hi != h.sin_hi || s.lo != h.sin_lo || c.hi != h.cos_hi || c.lo != h.cos_lo) {
+    const auto& split = gc::cr::trig_internal::kSinCosSplit[i];
+    if (s.hi != split.sin_hi || s.lo != split.sin_lo || c.hi != split.cos_hi || c.lo != split.cos_lo) {
       std::printf("table: split of entry %zu wrong\n", i);
       ++bad;
     }

@@ -48,7 +48,7 @@ struct SmallAngle {
   double th, stl, ct;  // sin t = th + stl, cos t = 1 + ct
 };
 
-inline SmallAngle SinCosSmall(double th, double tl) {
+[[gnu::always_inline]] inline SmallAngle SinCosSmall(double th, double tl) {
   const double t2 = th * th;
   const double ps = t2 * (-1.0 / 6 + t2 * (1.0 / 120 + t2 * (-1.0 / 5040)));
   const double pc = t2 * (-0.5 + t2 * (1.0 / 24 + t2 * (-1.0 / 720 + t2 * (1.0 / 40320))));
@@ -76,7 +76,7 @@ inline constexpr std::array<SplitRow, std::size(kSinCosTable)> kSinCosSplit =
     SplitTable(std::make_index_sequence<std::size(kSinCosTable)>());
 
 // sin(a + t) = sin a + sin a (cos t - 1) + cos a sin t
-inline dd::DD SinSum(const double* e, const SplitRow& h, const SmallAngle& p) {
+[[gnu::always_inline]] inline dd::DD SinSum(const double* e, const SplitRow& h, const SmallAngle& p) {
   const dd::DD prod = dd::TwoProd(e[2], {h.cos_hi, h.cos_lo}, p.th);
   const dd::DD s = dd::FastTwoSum(e[0], prod.hi);
   const double low = ((((s.lo + prod.lo) + e[1]) + e[3] * p.th) + e[2] * p.stl) + e[0] * p.ct;
@@ -84,13 +84,15 @@ inline dd::DD SinSum(const double* e, const SplitRow& h, const SmallAngle& p) {
 }
 
 // cos(a + t) = cos a + cos a (cos t - 1) - sin a sin t
-inline dd::DD CosSum(const double* e, const SplitRow& h, const SmallAngle& p) {
+[[gnu::always_inline]] inline dd::DD CosSum(const double* e, const SplitRow& h, const SmallAngle& p) {
   const dd::DD prod = dd::TwoProd(e[0], {h.sin_hi, h.sin_lo}, p.th);
   const dd::DD s = dd::FastTwoSum(e[2], -prod.hi);
   const double low = ((((s.lo - prod.lo) + e[3]) - e[1] * p.th) - e[0] * p.stl) + e[2] * p.ct;
   return dd::FastTwoSum(s.hi, low);
 }
 
+// The fast step's pieces are forced inline: each is a few dozen operations,
+// and a call per piece costs as much as the piece.
 // The table row and small angle of |r| <= pi/4 + 2^-40.
 struct Lookup {
   const double* e;
@@ -99,7 +101,7 @@ struct Lookup {
   bool negative;
 };
 
-inline Lookup LookUp(dd::DD r) {
+[[gnu::always_inline]] inline Lookup LookUp(dd::DD r) {
   const bool negative = r.hi < 0;
   if (negative) r = dd::Neg(r);
   const double fi = (r.hi * 64 + kRoundShifter) - kRoundShifter;
@@ -109,7 +111,7 @@ inline Lookup LookUp(dd::DD r) {
 
 // sin x from sin r (sr) and cos r (cr) for x = k pi/2 + r, q = k mod 4:
 // q 0 +sin r, 1 +cos r, 2 -sin r, 3 -cos r; cos x is sin shifted by one.
-inline Estimate SinFromQuadrant(unsigned q, const Lookup& l, double rerr, bool want_cos_r) {
+[[gnu::always_inline]] inline Estimate SinFromQuadrant(unsigned q, const Lookup& l, double rerr, bool want_cos_r) {
   Estimate out;
   if (want_cos_r) {
     out.v = CosSum(l.e, *l.h, l.p);
@@ -149,7 +151,7 @@ struct FastReduced {
 };
 
 // For 2^-27 <= |x| < 2^20.
-inline FastReduced ReduceModerate(double x) {
+[[gnu::always_inline]] inline FastReduced ReduceModerate(double x) {
   const double kd = (x * 0x1.45f306dc9c883p-1 + kRoundShifter) - kRoundShifter;  // x 2/pi
   const double y1 = x - kd * kPiOver2Part1;  // exact: k part1 is exact and near x
   const dd::DD y2 = dd::TwoSum(y1, -(kd * kPiOver2Part2));
@@ -167,7 +169,7 @@ inline Estimate Moderate(double x) {
 }
 
 // Both sin x and cos x from one reduction and one table lookup.
-inline void ModerateSinCos(double x, Estimate& s, Estimate& c) {
+[[gnu::always_inline]] inline void ModerateSinCos(double x, Estimate& s, Estimate& c) {
   const FastReduced red = ReduceModerate(x);
   const Lookup l = LookUp(red.r);
   const bool odd = (red.q & 1) != 0;
