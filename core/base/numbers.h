@@ -200,6 +200,15 @@ inline Real operator/(double a, Real b) { return Real(a) / b; }
 inline Real Sin(Real a) { return Real(gc::cr::sin(a.v)); }
 inline Real Cos(Real a) { return Real(gc::cr::cos(a.v)); }
 inline Real Tan(Real a) { return Real(gc::cr::tan(a.v)); }
+// Sin(a) and Cos(a), the same values, computed together.
+struct SinCosPair {
+  Real sin, cos;
+};
+inline SinCosPair SinCos(Real a) {
+  double s = 0, c = 0;
+  gc::cr::sincos(a.v, &s, &c);
+  return {Real(s), Real(c)};
+}
 inline Real Atn(Real a) { return Real(std::isfinite(a.v) ? cr::atan(a.v) : kFailed); }
 inline Real Abs(Real a) { return Real(std::fabs(a.v)); }
 // sqrt of a negative number is NaN, of -0 it is -0, as Sqr gives.

@@ -38,18 +38,21 @@ Offsets ComputeOffsets(const PictureState& s) {
   Offsets o;
   if constexpr (!UsesCircleOffsets(mode)) return o;
   const Real ret(s.ret), grt(s.grt), blt(s.blt), fi1(s.fi1);
+  // Each angle's sine and cosine together; pure values, so taking them
+  // early changes nothing.
+  const SinCosPair re = SinCos(ret / 50), gr = SinCos(grt / 50), bl = SinCos(blt / 50);
   // In the order the values are defined: sines, ofx, qx, cosines, ofy, qy.
-  Let(o.sre, 150 * Sin(ret / 50));
-  Let(o.sgr, 150 * Sin(grt / 50));
-  Let(o.sbl, 150 * Sin(blt / 50));
+  Let(o.sre, 150 * re.sin);
+  Let(o.sgr, 150 * gr.sin);
+  Let(o.sbl, 150 * bl.sin);
   if constexpr (UsesAnchor(mode)) Let(o.ofx, (Real(o.sre) + o.sgr + o.sbl) / 3);
   if constexpr (UsesLineEnds(mode)) {
     Let(o.qx1, (Real(o.sre) / 2) * Sin(blt / fi1));
     Let(o.qx2, (Real(o.sgr) / 2) * Sin(grt / fi1));
   }
-  Let(o.cre, 150 * Cos(ret / 50));
-  Let(o.cgr, 150 * Cos(grt / 50));
-  Let(o.cbl, 150 * Cos(blt / 50));
+  Let(o.cre, 150 * re.cos);
+  Let(o.cgr, 150 * gr.cos);
+  Let(o.cbl, 150 * bl.cos);
   if constexpr (UsesAnchor(mode)) Let(o.ofy, (Real(o.cre) + o.cgr + o.cbl) / 3);
   if constexpr (UsesLineEnds(mode)) {
     Let(o.qy1, (Real(o.cre) / 2) * Cos(grt / fi1));

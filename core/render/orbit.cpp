@@ -10,8 +10,9 @@ void OrbitCentreAt(PictureState& s, PositionTrig& t) {
   // The angle advances before it is used.
   Let(s.fi1, Real(s.fi1) + s.korakfi1);
   Let(s.fit, Real(s.fi0) + s.fi1);
-  t.cos_fit = Cos(Real(s.fit));
-  t.sin_fit = Sin(Real(s.fit));
+  const SinCosPair fit = SinCos(Real(s.fit));
+  t.cos_fit = fit.cos;
+  t.sin_fit = fit.sin;
   double cx = 0, cy = 0, ox = 0, oy = 0;
   const Real r0(s.r0);
   Let(cx, r0 * t.cos_fit);
@@ -31,13 +32,14 @@ void OrbitCentre(Picture& f) {
 
 PositionTrig TrigOf(const PictureState& s) {
   PositionTrig t;
-  t.sin_fit = Sin(Real(s.fit));
-  t.cos_fit = Cos(Real(s.fit));
-  t.sin_r = Sin(Real(s.r));
-  t.cos_r = Cos(Real(s.r));
+  const SinCosPair fit = SinCos(Real(s.fit)), r = SinCos(Real(s.r)), y = SinCos(Real(s.y));
+  t.sin_fit = fit.sin;
+  t.cos_fit = fit.cos;
+  t.sin_r = r.sin;
+  t.cos_r = r.cos;
   t.sin_x = Sin(Real(s.x));
-  t.sin_y = Sin(Real(s.y));
-  t.cos_y = Cos(Real(s.y));
+  t.sin_y = y.sin;
+  t.cos_y = y.cos;
   return t;
 }
 

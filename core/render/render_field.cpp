@@ -71,8 +71,9 @@ void RenderField(Picture& f) {
       MapToWorld(s);
       PositionTrig t;
       OrbitCentreAt(s, t);
-      t.sin_r = Sin(Real(s.r));
-      t.cos_r = Cos(Real(s.r));
+      const SinCosPair r = SinCos(Real(s.r));
+      t.sin_r = r.sin;
+      t.cos_r = r.cos;
       if (plan.field.sin_x) {
         const double i = s.i;
         t.sin_x = i >= 0 && i < kColumns ? sin_x[static_cast<int>(i)].Of(s.x, SinOf) : Sin(Real(s.x));

@@ -156,6 +156,16 @@ int CheckTables(Wide& w) {
       if (!hi_ok || !lo_ok) { std::printf("table: entry %d/%d wrong\n", i, c); ++bad; }
     }
   }
+  // The halves folded at compile time must be the ones Split gives at run time.
+  for (std::size_t i = 0; i < std::size(kSinCosTable); ++i) {
+    volatile double sin_hi = kSinCosTable[i][0], cos_hi = kSinCosTable[i][2];
+    const gc::dd::DD s = gc::dd::Split(sin_hi), c = gc::dd::Split(cos_hi);
+    const auto& split = gc::cr::trig_internal::kSinCosSplit[i];
+    if (s.hi != split.sin_hi || s.lo != split.sin_lo || c.hi != split.cos_hi || c.lo != split.cos_lo) {
+      std::printf("table: split of entry %zu wrong\n", i);
+      ++bad;
+    }
+  }
   mpfr_clears(v, h, static_cast<mpfr_ptr>(nullptr));
   return bad;
 }
@@ -214,6 +224,16 @@ int main(int argc, char** argv) {
       if (!SameResult(got, want)) {
         std::printf("MISMATCH %s(%a) = %a, MPFR %a\n", f.name, x, got, want);
         ++failures;
+      }
+      // sincos shares the reduction and table lookup but must round each alone.
+      if (f.kind != Kind::kTan) {
+        double sc[2];
+        gc::cr::sincos(x, &sc[0], &sc[1]);
+        const double pair_got = sc[f.kind == Kind::kSin ? 0 : 1];
+        if (!SameResult(pair_got, want)) {
+          std::printf("MISMATCH sincos %s(%a) = %a, MPFR %a\n", f.name, x, pair_got, want);
+          ++failures;
+        }
       }
       // The accurate step must be right on its own, not just where it is called.
       if (accurate_too && std::isfinite(x) && std::fabs(x) >= 0x1p-27) {

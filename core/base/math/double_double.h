@@ -29,7 +29,7 @@ inline DD TwoSum(double a, double b) {
 }
 
 // Splits a into two halves of 26 bits whose sum is a (|a| < 2^996).
-inline DD Split(double a) {
+constexpr DD Split(double a) {
   constexpr double kSplitter = 134217729.0;  // 2^27 + 1
   const double t = kSplitter * a;
   const double hi = t - (t - a);
@@ -41,6 +41,24 @@ inline DD TwoProd(double a, double b) {
   const double p = a * b;
   const DD as = Split(a), bs = Split(b);
   const double e = ((as.hi * bs.hi - p) + as.hi * bs.lo + as.lo * bs.hi) + as.lo * bs.lo;
+  return {p, e};
+}
+
+// a * b exactly, with a's halves given (as Split(a) gives them).
+inline DD TwoProd(double a, DD as, double b) {
+  const double p = a * b;
+  const DD bs = Split(b);
+  const double e = ((as.hi * bs.hi - p) + as.hi * bs.lo + as.lo * bs.hi) + as.lo * bs.lo;
+  return {p, e};
+}
+
+// The same bits as TwoProd(k, b) for a whole k with |k| < 2^26 and b > 0:
+// k splits as {k, +0}, so the two terms of its low half are zeros, the first
+// +0. Adding +0 is kept, as it turns a -0 sum into +0 exactly as they do.
+inline DD TwoProdSmallInt(double k, double b) {
+  const double p = k * b;
+  const DD bs = Split(b);
+  const double e = ((k * bs.hi - p) + k * bs.lo) + 0.0;
   return {p, e};
 }
 
