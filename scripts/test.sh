@@ -38,14 +38,8 @@ echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGREETCARD_SANITIZE=ON \
   -DGREETCARD_BENCH=OFF >/dev/null
 cmake --build build-asan
-# Under GCC 12's UBSan integer checks (shift, signed overflow, division by
-# zero) the 288-bit accurate step of sin and cos gives other results with no
-# undefined behaviour reported; the optimised, -O0, clang, mingw and wasm
-# builds all agree with MPFR. Until that is understood, the two tests that
-# reach it are left out here (they run in every other build).
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE "e2e|golden" \
-  -E "math_trig_against_mpfr|CanvasArc.RaysDecideAsTheAnglesDo"
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE "e2e|golden"
 
 echo "== Windows: cross-built with mingw-w64, run under wine"
 scripts/build-windows.sh

@@ -29,7 +29,10 @@ SeriesCoefficients MakeCoefficients() {
   c.cos[0] = f;
   for (std::uint32_t m = 1; m <= 2 * kSeriesTerms + 1; ++m) {
     f = fixed::DivSmall(f, m);
-    (m % 2 ? c.sin : c.cos)[m / 2] = f;
+    if (m % 2)
+      c.sin[m / 2] = f;
+    else
+      c.cos[m / 2] = f;
   }
   return c;
 }
