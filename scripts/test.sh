@@ -32,6 +32,7 @@ wait "$clang_check"
 
 echo "== The web page in headless Chromium"
 scripts/build-web.sh
+node build-web/cmake/bin/golden_check.js tests/golden/cards.txt  # the whole table, WebAssembly
 tests/web/run.sh
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer"

@@ -18,7 +18,11 @@
 #include "core/base/math/atan.h"
 #include "core/base/math/pow.h"
 
-#if defined(__SSE2__) || defined(_M_X64)
+// x86-64's conversion rounds halves to even in one instruction. (A
+// WebAssembly build with SSE2 emulation has no such instruction: there it
+// would be a library call.)
+#if (defined(__SSE2__) && !defined(__wasm__)) || defined(_M_X64)
+#define GC_X86_ROUNDING 1
 #include <emmintrin.h>
 #endif
 
@@ -84,14 +88,16 @@ inline Num Floor(Num a) { return Num(FloorOf(a.v)); }
 // program never leaves the default round-to-nearest-even mode.
 // Where the baseline instruction set has it, the conversion to a whole
 // number does exactly this rounding in one instruction.
-#if defined(__SSE2__) || defined(_M_X64)
+#if GC_X86_ROUNDING
 inline std::int64_t RoundToInt64(double v) { return _mm_cvtsd_si64(_mm_set_sd(v)); }
 #endif
 
 inline double RoundHalfEven(double v) {
   if (!(std::fabs(v) < kTwo52)) return v;
-#if defined(__SSE2__) || defined(_M_X64)
+#if GC_X86_ROUNDING
   const auto r = static_cast<double>(RoundToInt64(v));
+#elif defined(__wasm__)
+  const double r = __builtin_rint(v);  // one instruction, halves to even
 #else
   const double r = v >= 0 ? (v + kTwo52) - kTwo52 : (v - kTwo52) + kTwo52;
 #endif
@@ -126,7 +132,7 @@ inline Num Sng(Num a) {
 // -32768 to 32767.
 // Sets `out` and answers true when `a` converts.
 inline bool ConvertsToInt16(Num a, int& out) {
-#if defined(__SSE2__) || defined(_M_X64)
+#if GC_X86_ROUNDING
   // NaN and every value beyond the 64-bit range convert to INT64_MIN.
   const std::int64_t r = RoundToInt64(a.v);
   if (r < -32768 || r > 32767) return false;

@@ -195,6 +195,20 @@ void Painter::Box(double x1, double y1, double x2, double y2, std::uint32_t c,
 
 namespace {
 
+#if defined(__SSE2__)
+// Both lanes truncated towards zero into the low two 32-bit lanes. The SSE2
+// emulation of WebAssembly builds does this with a library call per lane;
+// two plain conversions there are the same for these in-range values.
+inline __m128i TruncateToInt32(__m128d v) {
+#if defined(__wasm__)
+  return _mm_set_epi32(0, 0, static_cast<int>(_mm_cvtsd_f64(_mm_unpackhi_pd(v, v))),
+                       static_cast<int>(_mm_cvtsd_f64(v)));
+#else
+  return _mm_cvttpd_epi32(v);
+#endif
+}
+#endif
+
 // The rows of an ellipse's pixel set, one span per row.
 class EllipseRows {
  public:
@@ -245,7 +259,7 @@ class EllipseRows {
       // Clamped (no NaN can occur here), then ceil and floor by truncation.
       const __m128d a = _mm_max_pd(_mm_min_pd(_mm_sub_pd(cx, half), hi), lo);
       const __m128d b = _mm_max_pd(_mm_min_pd(_mm_add_pd(cx, half), hi), lo);
-      const __m128i ta = _mm_cvttpd_epi32(a), tb = _mm_cvttpd_epi32(b);
+      const __m128i ta = TruncateToInt32(a), tb = TruncateToInt32(b);
       __m128i vl = _mm_sub_epi32(ta, low_halves(_mm_cmplt_pd(_mm_cvtepi32_pd(ta), a)));
       __m128i vr = _mm_add_epi32(tb, low_halves(_mm_cmpgt_pd(_mm_cvtepi32_pd(tb), b)));
       const __m128i thin = _mm_cmpgt_epi32(vl, vr);  // too thin for a pixel centre

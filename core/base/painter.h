@@ -66,7 +66,8 @@ inline bool PixelOf(double c, std::int64_t& p) {
 // of varying length (rows of small discs, outline pieces): those are written
 // in place with a few overlapping stores and hardly any branches, which is
 // cheaper than a library call; long runs go to wmemset where wchar_t is 32
-// bits wide (16 on Windows, where a plain fill does it).
+// bits wide (16 on Windows, where a plain fill does it). WebAssembly's
+// wmemset is a plain loop, so there the vector stores take long runs too.
 inline void FillPixels(std::uint32_t* p, std::size_t n, std::uint32_t c) {
   if (n < 4) {  // 1, 2 or 3 pixels: p[0], p[n / 2] and p[n - 1] cover them
     p[0] = c;
@@ -74,6 +75,7 @@ inline void FillPixels(std::uint32_t* p, std::size_t n, std::uint32_t c) {
     p[n - 1] = c;
     return;
   }
+#if !defined(__wasm__)
   if (n > 64) {
     if constexpr (sizeof(wchar_t) == sizeof(std::uint32_t))
       std::wmemset(reinterpret_cast<wchar_t*>(p), static_cast<wchar_t>(c), n);
@@ -81,6 +83,7 @@ inline void FillPixels(std::uint32_t* p, std::size_t n, std::uint32_t c) {
       std::fill_n(p, n, c);
     return;
   }
+#endif
 #if defined(__SSE2__)
   const __m128i v = _mm_set1_epi32(static_cast<int>(c));
   auto put4 = [v](std::uint32_t* q) { _mm_storeu_si128(reinterpret_cast<__m128i*>(q), v); };

@@ -374,7 +374,9 @@ if (args.measure) {
     for (const {name} of expected) {
       const ms = [];
       for (let r = 0; r < runs; ++r) {
+        // A person types the name after the page has started its worker.
         await page.navigate(pageUrl());
+        await page.waitFor(`document.body.dataset.worker === 'ready'`);
         await enterName(name);
         await waitIdle();
         ms.push(await page.eval(`performance.getEntriesByName('card').at(-1).duration`));

@@ -121,6 +121,9 @@
   worker.onmessage = (e) => {
     const msg = e.data;
     switch (msg.type) {
+      case 'ready':  // the module has started: a name is made at once from now on
+        document.body.dataset.worker = 'ready';
+        break;
       case 'frame':
         showFrame(msg);
         break;
