@@ -46,6 +46,38 @@ constexpr int kColumns = 1024;
 Real SinOf(Real a) { return Sin(a); }
 Real CosOf(Real a) { return Cos(a); }
 
+// The sines and cosines remembered from one position to the next.
+struct Memo {
+  Remembered sin_y, cos_y;
+  Remembered sin_x[kColumns];  // one per column
+};
+
+// One row of the scan, from wherever i stands. A call of its own: a
+// WebAssembly engine swaps in its optimised code only between calls, and a
+// card is one long scan.
+[[gnu::noinline]] void ScanRow(Picture& f, const RowPlan& plan, Memo& memo) {
+  PictureState& s = f.st;
+  const double last_column = s.sir;
+  for (s.i = 0; s.i <= last_column; s.i = s.i + 1) {
+    MapToWorld(s);
+    PositionTrig t;
+    OrbitCentreAt(s, t);
+    const SinCosPair r = SinCos(Real(s.r));
+    t.sin_r = r.sin;
+    t.cos_r = r.cos;
+    if (plan.field.sin_x) {
+      const double i = s.i;
+      t.sin_x = i >= 0 && i < kColumns ? memo.sin_x[static_cast<int>(i)].Of(s.x, SinOf) : Sin(Real(s.x));
+    }
+    if (plan.field.sin_y) t.sin_y = memo.sin_y.Of(s.y, SinOf);
+    if (plan.field.cos_y) t.cos_y = memo.cos_y.Of(s.y, CosOf);
+    plan.field.run(f, t);
+    plan.shape(f, t);
+    plan.index(f, t);
+    plan.brush(f, t);
+  }
+}
+
 }  // namespace
 
 void RenderField(Picture& f) {
@@ -56,8 +88,7 @@ void RenderField(Picture& f) {
   f.surface.SetBackColor(0);
   s.nac = Must(Sng(BrushModeFrom(f.rnd.Draw())));
 
-  Remembered sin_y, cos_y;
-  Remembered sin_x[kColumns];  // one per column
+  Memo memo;
 
   // i and j are the shared counters: a handler run in the yield may move
   // them, and the scan goes on from wherever they are. End values are read
@@ -65,26 +96,7 @@ void RenderField(Picture& f) {
   const double last_row = s.vis;
   for (s.j = 0; s.j <= last_row; s.j = s.j + 1) {
     f.events.DoEvents();
-    const RowPlan plan = PlanOf(s);
-    const double last_column = s.sir;
-    for (s.i = 0; s.i <= last_column; s.i = s.i + 1) {
-      MapToWorld(s);
-      PositionTrig t;
-      OrbitCentreAt(s, t);
-      const SinCosPair r = SinCos(Real(s.r));
-      t.sin_r = r.sin;
-      t.cos_r = r.cos;
-      if (plan.field.sin_x) {
-        const double i = s.i;
-        t.sin_x = i >= 0 && i < kColumns ? sin_x[static_cast<int>(i)].Of(s.x, SinOf) : Sin(Real(s.x));
-      }
-      if (plan.field.sin_y) t.sin_y = sin_y.Of(s.y, SinOf);
-      if (plan.field.cos_y) t.cos_y = cos_y.Of(s.y, CosOf);
-      plan.field.run(f, t);
-      plan.shape(f, t);
-      plan.index(f, t);
-      plan.brush(f, t);
-    }
+    ScanRow(f, PlanOf(s), memo);
   }
   f.events.OnPainted(Painted::Field);
 }
