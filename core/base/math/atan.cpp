@@ -200,6 +200,11 @@ DD AtanOfRatio(double y, double x, bool accurate) {
   return dd::Add(DD{base[0], base[1]}, dd::Mul(acc, un));
 }
 
+DD AtanQuick(double a) {
+  const DD r = QuickAtan(a);
+  return dd::FastTwoSum(r.hi, r.lo);
+}
+
 // Error: the same steps in triple-double (about 2^-150 each), num and den
 // exact, the series to u^23 (truncation below 2^-170): 2^-140.
 td::TD AtanOfRatio3(double y, double x) {
