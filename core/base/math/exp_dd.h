@@ -26,7 +26,7 @@ Scaled3 ExpOf3(td::TD z);
 
 // The quick variant of ExpOf, inline for pow's quick pass (its error bound
 // is argued in exp_dd.cpp).
-inline Scaled ExpQuick(dd::DD z) {
+[[gnu::always_inline]] inline Scaled ExpQuick(dd::DD z) {
   namespace t = tables;
   using dd::DD;
   const double kf = z.hi * t::kInvLn2Times128;

@@ -38,7 +38,7 @@ inline Reduced Reduce(double x) {
 
 // The quick variant of LogOf, inline for pow's quick pass (its error bound
 // is argued in log_dd.cpp).
-inline dd::DD LogQuick(double x) {
+[[gnu::always_inline]] inline dd::DD LogQuick(double x) {
   namespace t = tables;
   using dd::DD;
   const Reduced red = Reduce(x);

@@ -35,7 +35,7 @@ bool IsOddWhole(double v) {
 }
 
 // y log x (x > 0, |y| < 2^66) as a double-double.
-DD Exponent(double x, double y, bool accurate) {
+inline DD Exponent(double x, double y, bool accurate) {
   const DD l = accurate ? detail::LogOf(x, true) : detail::LogQuick(x);
   DD z = dd::TwoProd(y, l.hi);
   z.lo += y * l.lo;
