@@ -247,6 +247,12 @@ class BoundChecker {
     AtanExact(y, x);
     Judge(t, gc::cr::detail::AtanOfRatio(y, x, accurate), 0, accurate ? 0x1p-95 : 0x1p-64, worst);
   }
+  // atan's own quick pass, a on either side of 1.
+  void AtanOne(Tally& t, double a, double& worst) {
+    mpfr_set_d(exact_, a, MPFR_RNDN);
+    mpfr_atan(exact_, exact_, MPFR_RNDN);
+    Judge(t, gc::cr::detail::AtanQuick(a), 0, 0x1p-64, worst);
+  }
   void Log(Tally& t, double x, bool accurate, double& worst) {
     mpfr_set_d(exact_, x, MPFR_RNDN);
     mpfr_log(exact_, exact_, MPFR_RNDN);
@@ -296,6 +302,10 @@ void CheckBounds(std::vector<Tally>& all, long n, Rng& g) {
                                  : Ulps(Int(g, 1, 64) / 64.0, Int(g, -5, 5));
       const double ay = std::fmin(ax * std::fmin(ratio, 1.0), ax);
       b.Atan(atan, ay, ax, accurate, worst[accurate]);
+      if (!accurate) {
+        const double r = ay / ax, a = k % 2 ? std::fmax(r, 0x1p-27) : 1 / std::fmax(r, 0x1p-52);
+        b.AtanOne(atan, a, worst[0]);
+      }
       // Any size; near 1, where log x is small and t is not.
       const double x = k % 4 == 0   ? Ulps(1.0, Int(g, -3000, 3000))
                        : k % 4 == 1 ? Uniform(g, 0.7, 1.42)

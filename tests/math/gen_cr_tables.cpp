@@ -91,6 +91,26 @@ int main() {
   }
   std::printf("};\n\n");
 
+  // atan(i / 64) as it enters each of the four results of atan2 (atan,
+  // pi/2 - atan, pi/2 + atan, pi - atan), two parts each.
+  std::printf("const double kAtanTurned[4][65][2] = {\n");
+  for (int turn = 0; turn < 4; ++turn) {
+    std::printf("  {\n");
+    for (int i = 0; i <= 64; ++i) {
+      mpfr_set_ui(v, i, MPFR_RNDN);
+      mpfr_div_2ui(v, v, 6, MPFR_RNDN);
+      mpfr_atan(v, v, MPFR_RNDN);
+      if (turn == 1 || turn == 3) mpfr_neg(v, v, MPFR_RNDN);
+      mpfr_const_pi(w, MPFR_RNDN);
+      if (turn == 1 || turn == 2) mpfr_div_2ui(w, w, 1, MPFR_RNDN);
+      if (turn != 0) mpfr_add(v, v, w, MPFR_RNDN);
+      std::printf("    ");
+      PrintParts(v, 2);
+    }
+    std::printf("  },\n");
+  }
+  std::printf("};\n\n");
+
   // r_i = RN(1 / (1 + i/256)) and -log(r_i), or -log(2 r_i) above sqrt 2.
   std::printf("const double kLogR[257] = {\n");
   double r[257];

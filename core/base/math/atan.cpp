@@ -21,26 +21,27 @@ namespace {
 using dd::DD;
 namespace t = tables;
 
-// Error bounds, relative to the result (see AtanOfRatio).
-constexpr double kQuickErr = 0x1p-64;
+// Error bounds, relative to the result (see FromQuotient and AtanOfRatio).
+// The quick test runs at 2^-64, above the bound proven for the quick pass,
+// which leaves a margin for the roundings of the test itself.
+constexpr double kQuickTest = 0x1p-64;
 constexpr double kAccurateErr = 0x1p-95;
 constexpr double kLastErr = 0x1p-135;
 
-DD PiHalf() { return {t::kPiHalf[0], t::kPiHalf[1]}; }
-DD Pi() { return {t::kPi[0], t::kPi[1]}; }
 td::TD PiHalf3() { return td::FromParts(t::kPiHalf); }
 td::TD Pi3() { return td::FromParts(t::kPi); }
 
 // How atan(y / x) becomes the result: as it is, pi/2 minus it, pi/2 plus
-// it, or pi minus it.
+// it, or pi minus it (the order of tables::kAtanTurned).
 enum class Turn { kNone, kHalfMinus, kHalfPlus, kPiMinus };
 
 DD Turned(DD a, Turn turn) {
+  const DD half{t::kPiHalf[0], t::kPiHalf[1]};
   switch (turn) {
     case Turn::kNone: return a;
-    case Turn::kHalfMinus: return dd::Sub(PiHalf(), a);
-    case Turn::kHalfPlus: return dd::Add(PiHalf(), a);
-    case Turn::kPiMinus: return dd::Sub(Pi(), a);
+    case Turn::kHalfMinus: return dd::Sub(half, a);
+    case Turn::kHalfPlus: return dd::Add(half, a);
+    case Turn::kPiMinus: return dd::Sub(DD{t::kPi[0], t::kPi[1]}, a);
   }
   return a;
 }
@@ -54,19 +55,92 @@ td::TD Turned(td::TD a, Turn turn) {
   return a;
 }
 
-// The result, at least 2^-58 in size (a normal double): first from the
-// quick pass, then the accurate one, then the triple-double one. No
-// arctangent of a non-zero ratio of doubles is a double or a tie, so the
-// last pass settles every argument whose value lies further than 2^-135
-// from a rounding boundary; should one not, its nearest double is the
-// answer.
-double Rounded(double y, double x, Turn turn) {
-  DD r = Turned(detail::AtanOfRatio(y, x, false), turn);
-  double err = kQuickErr * r.hi;
-  const double a = r.hi + (r.lo + err);
-  if (a == r.hi + (r.lo - err)) return a;
-  r = Turned(detail::AtanOfRatio(y, x, true), turn);
-  err = kAccurateErr * r.hi;
+// c v exactly, for c = i / 64 with 0 <= i <= 64: c has at most 7
+// significant bits, so c times either 26-bit half of v is exact and
+// Dekker's product needs only v split.
+inline DD TimesKnot(double c, double v) {
+  const double p = c * v;
+  const DD vs = dd::Split(v);
+  return {p, (c * vs.hi - p) + c * vs.lo};
+}
+
+// The quick pass: T_i + s atan(u) for u = num / den (|u| <= 2^-7 (1 +
+// 2^-50)), T_i and the sign s from the table of the turn; unnormalised
+// (|lo| at most about ulp(hi)). num is exact, den within 2^-105 of itself,
+// num.lo and den.lo at most 2^-53 and 2^-52 of their high parts.
+//
+// Error, relative to the result R (R >= |u|, and R >= c/2 for turn kNone):
+// - q = num.hi (1 / den.hi) is within 2^-50.7 of u; qh, q cut to 26 bits,
+//   is within 2^-25.9 of u, so qh times either 26-bit half of den.hi is
+//   exact, num.hi minus the larger one is exact (Sterbenz), and the
+//   remainder num - qh den, at most 2^-24 |num|, is formed with roundings
+//   of 2^-77 |num|; times inv, the correction ulo = u - qh is within
+//   2^-74.4 |u|.
+// - The tail atan(u) - u = u^3 (-1/3 + u^2/5 - u^4/7 + u^6/9) + O(u^11/11):
+//   truncation below 2^-73.5 |u|; taken at v = RN(qh + ulo) it moves by
+//   u^2 2^-53 |u| <= 2^-67 |u|; its own 5 roundings and the rounded -1/3
+//   add 2^-50.8 of |u|^3/3: 2^-66.4 |u|.
+// - The last sums round three times at about 2^-105 R and the table entry
+//   is within 2^-106 of T_i (|T_i| <= 2R).
+// Total below 2^-65.5 R.
+[[gnu::always_inline]] inline DD FromQuotient(DD num, DD den, int i, int turn) {
+  const double inv = 1.0 / den.hi;
+  const double qh = dd::Split(num.hi * inv).hi;
+  const DD ds = dd::Split(den.hi);
+  const double rem = ((num.hi - qh * ds.hi) - qh * ds.lo) + (num.lo - qh * den.lo);
+  const double ulo = rem * inv;
+  const double v = qh + ulo;
+  const double v2 = v * v;
+  const auto coef = [](int k) { return t::kAtanSeries[k][0]; };
+  const double tail = (v * v2) * (coef(1) + v2 * (coef(2) + v2 * (coef(3) + v2 * coef(4))));
+  const double(&base)[2] = t::kAtanTurned[turn][i];
+  const double sign = turn & 1 ? -1.0 : 1.0;
+  DD s = dd::TwoSum(base[0], sign * qh);
+  s.lo += base[1] + sign * (ulo + tail);
+  return s;
+}
+
+// The quick pass for atan(y / x), doubles 0 <= y <= x, x > 0 (y/x >= 2^-58
+// or y = 0), turned. c = i/64 is the knot nearest y/x, and
+// u = (y - c x) / (x + c y): c x is exact as a double-double, y - (c x).hi
+// exact by Sterbenz (for i > 0 (c x).hi lies in [2y/3, 2y]), and the low
+// part is no larger than that difference unless it is zero, so the fast
+// sum is exact too; den rounds once, in its low part.
+[[gnu::always_inline]] inline DD Quick(double y, double x, int turn) {
+  const int i = static_cast<int>(y / x * 64.0 + 0.5);
+  const double c = i * 0x1p-6;
+  const DD cx = TimesKnot(c, x), cy = TimesKnot(c, y);
+  DD den = dd::FastTwoSum(x, cy.hi);  // x >= c y
+  den.lo += cy.lo;
+  return FromQuotient(dd::FastTwoSum(y - cx.hi, -cx.lo), den, i, turn);
+}
+
+// The same for atan(a), 0 < a < 2^53: one of y, x is 1, so one product
+// by the knot suffices.
+[[gnu::always_inline]] inline DD QuickAtan(double a) {
+  if (a > 1.0) {  // pi/2 - atan(1/a): u = (1 - c a) / (a + c)
+    const int i = static_cast<int>(64.0 / a + 0.5);
+    const double c = i * 0x1p-6;
+    const DD ca = TimesKnot(c, a);
+    return FromQuotient(dd::FastTwoSum(1.0 - ca.hi, -ca.lo), dd::FastTwoSum(a, c), i, 1);
+  }
+  // u = (a - c) / (1 + c a), a - c exact by Sterbenz.
+  const int i = static_cast<int>(a * 64.0 + 0.5);
+  const double c = i * 0x1p-6;
+  const DD ca = TimesKnot(c, a);
+  DD den = dd::FastTwoSum(1.0, ca.hi);
+  den.lo += ca.lo;
+  return FromQuotient({a - c, 0.0}, den, i, 0);
+}
+
+// The accurate and last passes, for the few arguments whose quick result
+// lies too near a rounding boundary. No arctangent of a non-zero ratio of
+// doubles is a double or a tie, so the last pass settles every argument
+// whose value lies further than 2^-135 from a rounding boundary; should one
+// not, its nearest double is the answer.
+[[gnu::noinline]] double Slow(double y, double x, Turn turn) {
+  const DD r = Turned(detail::AtanOfRatio(y, x, true), turn);
+  const double err = kAccurateErr * r.hi;
   const double b = r.hi + (r.lo + err);
   if (b == r.hi + (r.lo - err)) return b;
   const td::TD r3 = Turned(detail::AtanOfRatio3(y, x), turn);
@@ -75,19 +149,32 @@ double Rounded(double y, double x, Turn turn) {
   return r3.a0 + (r3.a1 + r3.a2);
 }
 
+// The quick result r rounded when the test decides it, else the slow passes
+// (the result is at least 2^-58 in size, a normal double).
+[[gnu::always_inline]] inline double Rounded(DD r, double y, double x, Turn turn) {
+  const double err = kQuickTest * r.hi;
+  const double a = r.hi + (r.lo + err);
+  if (a == r.hi + (r.lo - err)) [[likely]] return a;
+  return Slow(y, x, turn);
+}
+double Rounded(double y, double x, Turn turn) {
+  return Rounded(Quick(y, x, static_cast<int>(turn)), y, x, turn);
+}
+
 }  // namespace
 
 namespace detail {
 
-// Error: num = y - c x and den = x + c y are good to 2^-105 of y and x
-// (exact products, one rounding of a low part), so u is within 2^-104 of
-// itself plus 2^-105 c: 2^-103 of the result, which is at least
-// max(|u|, c/2). In the quick pass the series tail u^3 P(u^2) is at most
-// 2^-14/3 |u| and is computed with about 4 roundings (2^-51), the
-// truncated term u^13/13 is below 2^-87 |u|: 2^-66 relative, bound 2^-64.
-// The accurate pass evaluates the series to u^17 (truncation below
-// 2^-119) in double-double, about 20 operations of 2^-104: bound 2^-95.
+// Error of the accurate pass: num = y - c x and den = x + c y are good to
+// 2^-105 of y and x (exact products, one rounding of a low part), so u is
+// within 2^-104 of itself plus 2^-105 c: 2^-103 of the result, which is at
+// least max(|u|, c/2). The series to u^17 (truncation below 2^-119) in
+// double-double, about 20 operations of 2^-104: bound 2^-95.
 DD AtanOfRatio(double y, double x, bool accurate) {
+  if (!accurate) {
+    const DD r = Quick(y, x, 0);
+    return dd::FastTwoSum(r.hi, r.lo);
+  }
   const int i = static_cast<int>(y / x * 64.0 + 0.5);
   const double c = i * 0x1p-6;
   DD num{y, 0.0};
@@ -105,21 +192,17 @@ DD AtanOfRatio(double y, double x, bool accurate) {
   const double rem = ((num.hi - p.hi) - p.lo) + (num.lo - q * den.lo);
   const DD u{q, rem / den.hi};
   const double(&base)[3] = t::kAtanOfI64[i];
-
-  if (!accurate) {
-    const double u2 = u.hi * u.hi;
-    const auto coef = [](int k) { return t::kAtanSeries[k][0]; };
-    const double tail = (u.hi * u2) * (coef(1) + u2 * (coef(2) + u2 * (coef(3) + u2 * (coef(4) + u2 * coef(5)))));
-    DD s = dd::TwoSum(base[0], u.hi);
-    s.lo += base[1] + (u.lo + tail);
-    return dd::FastTwoSum(s.hi, s.lo);
-  }
   const DD un = dd::FastTwoSum(u.hi, u.lo);
   const DD u2 = dd::Square(un);
   DD acc{t::kAtanSeries[t::kAtanTerms - 1][0], t::kAtanSeries[t::kAtanTerms - 1][1]};
   for (int k = t::kAtanTerms - 2; k >= 0; --k)
     acc = dd::MulAdd(acc, u2, {t::kAtanSeries[k][0], t::kAtanSeries[k][1]});
   return dd::Add(DD{base[0], base[1]}, dd::Mul(acc, un));
+}
+
+DD AtanQuick(double a) {
+  const DD r = QuickAtan(a);
+  return dd::FastTwoSum(r.hi, r.lo);
 }
 
 // Error: the same steps in triple-double (about 2^-150 each), num and den
@@ -149,7 +232,8 @@ double atan(double x) {
   }
   // atan(x) = x - x^3/3 + ..., and x^3/3 is below half an ulp of x.
   if (a < 0x1p-27) return x;
-  const double r = a > 1.0 ? Rounded(1.0, a, Turn::kHalfMinus) : Rounded(a, 1.0, Turn::kNone);
+  const bool big = a > 1.0;
+  const double r = Rounded(QuickAtan(a), big ? 1.0 : a, big ? a : 1.0, big ? Turn::kHalfMinus : Turn::kNone);
   return detail::WithSign(r, neg);
 }
 

@@ -17,6 +17,9 @@ namespace detail {
 // quick variant is within 2^-64 relative, the accurate one within 2^-95
 // (see atan.cpp).
 dd::DD AtanOfRatio(double y, double x, bool accurate);
+// The quick pass of atan(a) itself, 2^-27 <= a < 2^53, within 2^-64
+// relative.
+dd::DD AtanQuick(double a);
 // The same in triple-double, within 2^-140 relative.
 td::TD AtanOfRatio3(double y, double x);
 }  // namespace detail

@@ -16,6 +16,7 @@ using dd::DD;
 // (truncation below 2^-119) in double-double, s good to 2^-104 of z's size:
 // 2^-99 + |z| 2^-104.
 Scaled ExpOf(DD z, bool accurate) {
+  if (!accurate) return ExpQuick(z);
   const double kf = z.hi * t::kInvLn2Times128;
   const auto k = static_cast<int>(kf < 0 ? kf - 0.5 : kf + 0.5);
   const auto kd = static_cast<double>(k);
@@ -24,20 +25,7 @@ Scaled ExpOf(DD z, bool accurate) {
   const int j = k & 127;  // two's complement: k mod 128, also for k < 0
   const int e = (k - j) / 128;
   DD es;
-  if (!accurate) {
-    // The rest of k ln2/128 (below 2^-25) rounded once, 2^-78.
-    const DD s = dd::TwoSum(s_hi, z.lo - kd * t::kLn2By128[1]);
-    const double sh = s.hi;
-    const DD sq = dd::TwoSquare(sh);
-    const auto c = [](int n) { return t::kExpSeries[n][0]; };
-    const double r = c(3) + sh * (c(4) + sh * (c(5) + sh * (c(6) + sh * c(7))));
-    const double tail = (sq.hi * sh) * r;
-    DD q = dd::FastTwoSum(sh, 0.5 * sq.hi);
-    q.lo += s.lo + ((0.5 * sq.lo + sh * s.lo) + tail);
-    es = dd::FastTwoSum(1.0, q.hi);
-    es.lo += q.lo;
-    es = dd::FastTwoSum(es.hi, es.lo);
-  } else {
+  {
     const DD mid = dd::TwoProd(kd, t::kLn2By128[1]);
     DD s = dd::TwoSum(s_hi, -mid.hi);
     s.lo += (z.lo - mid.lo) - kd * t::kLn2By128[2];

@@ -24,56 +24,13 @@ using dd::DD;
 // |t| <= 1.02 |log x| whenever e = 0: 2^-70, bound 2^-69.
 // The accurate variant sums the series to t^13 (truncation below 2^-117)
 // in double-double, about 30 operations of 2^-104: 2^-99.
-namespace {
-
-// x = 2^e m: the table index i, e (counting the halving above sqrt 2) and
-// t = m r_i - 1, exact.
-struct Reduced {
-  int i, e;
-  DD t;
-};
-
-Reduced Reduce(double x) {
-  int e = 0;
-  if (x < 0x1p-1022) {  // subnormal: normalise first
-    x *= 0x1p64;
-    e = -64;
-  }
-  const auto bits = BitsOf(x);
-  e += static_cast<int>(bits >> 52) - 1023;
-  const double m = FromBits((bits & 0x000FFFFFFFFFFFFFull) | 0x3FF0000000000000ull);
-  const int i = static_cast<int>((m - 1.0) * 256.0 + 0.5);
-  if (i > t::kLogSplitIndex) ++e;
-  const DD p = dd::TwoProd(m, t::kLogR[i]);
-  return {i, e, dd::FastTwoSum(p.hi - 1.0, p.lo)};
-}
-
-}  // namespace
-
 DD LogOf(double x, bool accurate) {
+  if (!accurate) return LogQuick(x);
   const Reduced red = Reduce(x);
-  const int i = red.i;
   const DD tt = red.t;
   const auto ed = static_cast<double>(red.e);
-  const double(&lr)[3] = t::kLogMinusLogR[i];
+  const double(&lr)[3] = t::kLogMinusLogR[red.i];
 
-  if (!accurate) {
-    // e log 2 - log r: e times the 42-bit head of log 2 is exact; the rest
-    // of e log 2 (below 2^-32) is rounded once.
-    DD head = dd::TwoSum(ed * t::kLn2Head42[0], lr[0]);
-    head.lo += ed * t::kLn2Head42[1] + lr[1];
-    const double th = tt.hi;
-    const DD sq = dd::TwoSquare(th);
-    const auto c = [](int k) { return t::kLog1pSeries[k - 1][0]; };
-    const double q =
-        c(3) + th * (c(4) + th * (c(5) + th * (c(6) + th * (c(7) + th * (c(8) + th * (c(9) + th * c(10)))))));
-    const double tail = (sq.hi * th) * q;
-    DD s = dd::TwoSum(th, -0.5 * sq.hi);
-    s.lo += tt.lo + ((tail - 0.5 * sq.lo) - th * tt.lo);
-    DD r = dd::TwoSum(head.hi, s.hi);
-    r.lo += head.lo + s.lo;
-    return dd::FastTwoSum(r.hi, r.lo);
-  }
   DD head = dd::TwoProd(ed, t::kLn2[0]);
   head.lo += ed * t::kLn2[1];
   head = dd::Add(head, DD{lr[0], lr[1]});

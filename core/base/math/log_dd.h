@@ -1,7 +1,9 @@
 // The natural logarithm of a double as a double-double, for pow.
 #pragma once
 
+#include "core/base/math/cr_tables.h"
 #include "core/base/math/double_double.h"
+#include "core/base/math/rounding.h"
 #include "core/base/math/triple_double.h"
 
 namespace gc::cr::detail {
@@ -11,5 +13,54 @@ namespace gc::cr::detail {
 dd::DD LogOf(double x, bool accurate);
 // The same in triple-double, within 2^-140.
 td::TD LogOf3(double x);
+
+// x = 2^e m: the table index i, e (counting the halving above sqrt 2) and
+// t = m r_i - 1, exact.
+struct Reduced {
+  int i, e;
+  dd::DD t;
+};
+
+inline Reduced Reduce(double x) {
+  int e = 0;
+  if (x < 0x1p-1022) {  // subnormal: normalise first
+    x *= 0x1p64;
+    e = -64;
+  }
+  const auto bits = BitsOf(x);
+  e += static_cast<int>(bits >> 52) - 1023;
+  const double m = FromBits((bits & 0x000FFFFFFFFFFFFFull) | 0x3FF0000000000000ull);
+  const int i = static_cast<int>((m - 1.0) * 256.0 + 0.5);
+  if (i > tables::kLogSplitIndex) ++e;
+  const dd::DD p = dd::TwoProd(m, tables::kLogR[i]);
+  return {i, e, dd::FastTwoSum(p.hi - 1.0, p.lo)};
+}
+
+// The quick variant of LogOf, inline for pow's quick pass (its error bound
+// is argued in log_dd.cpp).
+[[gnu::always_inline]] inline dd::DD LogQuick(double x) {
+  namespace t = tables;
+  using dd::DD;
+  const Reduced red = Reduce(x);
+  const int i = red.i;
+  const DD tt = red.t;
+  const auto ed = static_cast<double>(red.e);
+  const double(&lr)[3] = t::kLogMinusLogR[i];
+  // e log 2 - log r: e times the 42-bit head of log 2 is exact; the rest
+  // of e log 2 (below 2^-32) is rounded once.
+  DD head = dd::TwoSum(ed * t::kLn2Head42[0], lr[0]);
+  head.lo += ed * t::kLn2Head42[1] + lr[1];
+  const double th = tt.hi;
+  const DD sq = dd::TwoSquare(th);
+  const auto c = [](int k) { return t::kLog1pSeries[k - 1][0]; };
+  const double q =
+      c(3) + th * (c(4) + th * (c(5) + th * (c(6) + th * (c(7) + th * (c(8) + th * (c(9) + th * c(10)))))));
+  const double tail = (sq.hi * th) * q;
+  DD s = dd::TwoSum(th, -0.5 * sq.hi);
+  s.lo += tt.lo + ((tail - 0.5 * sq.lo) - th * tt.lo);
+  DD r = dd::TwoSum(head.hi, s.hi);
+  r.lo += head.lo + s.lo;
+  return dd::FastTwoSum(r.hi, r.lo);
+}
 
 }  // namespace gc::cr::detail

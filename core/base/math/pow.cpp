@@ -35,8 +35,8 @@ bool IsOddWhole(double v) {
 }
 
 // y log x (x > 0, |y| < 2^66) as a double-double.
-DD Exponent(double x, double y, bool accurate) {
-  const DD l = detail::LogOf(x, accurate);
+inline DD Exponent(double x, double y, bool accurate) {
+  const DD l = accurate ? detail::LogOf(x, true) : detail::LogQuick(x);
   DD z = dd::TwoProd(y, l.hi);
   z.lo += y * l.lo;
   return dd::FastTwoSum(z.hi, z.lo);
@@ -105,8 +105,15 @@ double PositivePow(double x, double y) {
   // for each; the triple-double one 2^-140. Each bound below has a margin.
   const double size = 1 + Mag(z.hi);
   double out;
-  detail::Scaled r = detail::ExpOf(z, false);
-  if (detail::RoundScaled(r.m, r.e, size * 0x1p-67, out)) return out;
+  detail::Scaled r = detail::ExpQuick(z);
+  if (r.e > -1000 && r.e < 1000) {
+    // Normal result: RoundScaled's test inline, the scaling exact.
+    const double err = size * 0x1p-67 * r.m.hi;
+    const double a = r.m.hi + (r.m.lo + err);
+    if (a == r.m.hi + (r.m.lo - err)) [[likely]] return a * detail::Pow2(r.e);
+  } else if (detail::RoundScaled(r.m, r.e, size * 0x1p-67, out)) {
+    return out;
+  }
   z = Exponent(x, y, true);
   r = detail::ExpOf(z, true);
   if (detail::RoundScaled(r.m, r.e, size * 0x1p-94, out)) return out;
