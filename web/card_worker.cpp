@@ -93,6 +93,19 @@ EMSCRIPTEN_KEEPALIVE int gc_card(const char* utf8, int size, const char* year_te
   return 1;
 }
 
+// A throw-away card, made once while the page waits for a name: the engine
+// starts on quick baseline code and swaps in optimised code for what ran
+// hot, so the card the person asks for is made at full speed from its first
+// row. The page's own window is not touched.
+EMSCRIPTEN_KEEPALIVE void gc_warm_up() {
+  gc::FixedClock clock;
+  gc::NoEvents events;
+  gc::ScriptedPrompt prompt({"e"});
+  gc::NullFiles files;
+  auto form = std::make_unique<gc::Form1>(gc::Services{clock, events, prompt, files, ""});
+  gc::Form_Load(*form);
+}
+
 // "save": writes the picture as the desktop save does and posts the file.
 EMSCRIPTEN_KEEPALIVE int gc_save() {
   PageWindow& w = Window();

@@ -26,6 +26,8 @@ function gcHandle(msg) {
 }
 
 Module['onRuntimeInitialized'] = function() {
+  // Nobody is waiting yet (a link's card would be): warm the engine up.
+  if (!gcQueue.length) _gc_warm_up();
   gcReady = true;
   postMessage({type: 'ready'});
   while (gcQueue.length) gcHandle(gcQueue.shift());
