@@ -2,8 +2,10 @@
 // the per-pixel stages over all 701 x 526 positions, row by row.
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
 #include "core/params/params.h"
+#include "core/render/orbit_row.h"
 #include "core/render/render.h"
 #include "core/render/stages.h"
 #include "core/render/world.h"
@@ -46,18 +48,42 @@ constexpr int kColumns = 1024;
 Real SinOf(Real a) { return Sin(a); }
 Real CosOf(Real a) { return Cos(a); }
 
-// The sines and cosines remembered from one position to the next.
+// What the scan keeps from one position and one row to the next.
 struct Memo {
   Remembered sin_y, cos_y;
   Remembered sin_x[kColumns];  // one per column
+  OrbitRow orbit;
 };
 
-// One row of the scan, from wherever i stands. A call of its own: a
-// WebAssembly engine swaps in its optimised code only between calls, and a
-// card is one long scan.
+// The sines of x and y a pattern reads, and the four stages.
+inline void RunStages(Picture& f, const RowPlan& plan, Memo& memo, PositionTrig& t) {
+  PictureState& s = f.st;
+  if (plan.field.sin_x) {
+    const double i = s.i;
+    t.sin_x = i >= 0 && i < kColumns ? memo.sin_x[static_cast<int>(i)].Of(s.x, SinOf) : Sin(Real(s.x));
+  }
+  if (plan.field.sin_y) t.sin_y = memo.sin_y.Of(s.y, SinOf);
+  if (plan.field.cos_y) t.cos_y = memo.cos_y.Of(s.y, CosOf);
+  plan.field.run(f, t);
+  plan.shape(f, t);
+  plan.index(f, t);
+  plan.brush(f, t);
+}
+
+// One row of the scan. A call of its own: a WebAssembly engine swaps in its
+// optimised code only between calls, and a card is one long scan.
 [[gnu::noinline]] void ScanRow(Picture& f, const RowPlan& plan, Memo& memo) {
   PictureState& s = f.st;
   const double last_column = s.sir;
+  if (ComputeOrbitRow(s, last_column, memo.orbit)) {
+    int k = 0;
+    for (s.i = 0; s.i <= last_column; s.i = s.i + 1, ++k) {
+      PositionTrig t;
+      TakeOrbitPosition(memo.orbit, k, s, t);
+      RunStages(f, plan, memo, t);
+    }
+    return;
+  }
   for (s.i = 0; s.i <= last_column; s.i = s.i + 1) {
     MapToWorld(s);
     PositionTrig t;
@@ -65,16 +91,7 @@ struct Memo {
     const SinCosPair r = SinCos(Real(s.r));
     t.sin_r = r.sin;
     t.cos_r = r.cos;
-    if (plan.field.sin_x) {
-      const double i = s.i;
-      t.sin_x = i >= 0 && i < kColumns ? memo.sin_x[static_cast<int>(i)].Of(s.x, SinOf) : Sin(Real(s.x));
-    }
-    if (plan.field.sin_y) t.sin_y = memo.sin_y.Of(s.y, SinOf);
-    if (plan.field.cos_y) t.cos_y = memo.cos_y.Of(s.y, CosOf);
-    plan.field.run(f, t);
-    plan.shape(f, t);
-    plan.index(f, t);
-    plan.brush(f, t);
+    RunStages(f, plan, memo, t);
   }
 }
 
@@ -88,7 +105,7 @@ void RenderField(Picture& f) {
   f.surface.SetBackColor(0);
   s.nac = Must(Sng(BrushModeFrom(f.rnd.Draw())));
 
-  Memo memo;
+  auto memo = std::make_unique<Memo>();  // the row's arrays: too big for a stack
 
   // i and j are the shared counters: a handler run in the yield may move
   // them, and the scan goes on from wherever they are. End values are read
@@ -96,7 +113,7 @@ void RenderField(Picture& f) {
   const double last_row = s.vis;
   for (s.j = 0; s.j <= last_row; s.j = s.j + 1) {
     f.events.DoEvents();
-    ScanRow(f, PlanOf(s), memo);
+    ScanRow(f, PlanOf(s), *memo);
   }
   f.events.OnPainted(Painted::Field);
 }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <memory>
 
+#include "core/render/orbit_row.h"
 #include "core/render/render.h"
 #include "core/render/world.h"
 #include "tests/render/headless.h"
@@ -157,6 +160,81 @@ TEST_F(Field, ZeroRadiusAndZeroAngleGiveZeroWithoutFailing) {
     Place(c.r, c.fi, c.x);
     EXPECT_EQ(Evaluate(c.tip1), 0) << "pattern " << c.tip1;
   }
+}
+
+}  // namespace
+}  // namespace gc
+
+namespace gc {
+namespace {
+
+// The whole row's orbit, taken at once, against the same positions taken one
+// by one as the procedures define them: the same bits everywhere, failing
+// statements included.
+TEST(OrbitRowAtOnce, EqualsThePositionsOneByOne) {
+  struct Case {
+    const char* what;
+    double fi0, r0, korakfi1, j;
+  };
+  const Case cases[] = {
+      {"an ordinary row", 1.0, 2.5, 0.00002, 17},
+      {"no orbit: ox = 0 in the middle column, fi kept", 0.3, 0.0, 0.001, 100},
+      {"the angle overflows: fi1 and fit keep their last values", 1e308, 1.0, 8e307, 300},
+      {"a huge angle: the exact reduction", 3e15, 4.0, 1e12, 525},
+  };
+  for (const Case& c : cases) {
+    Headless one, all;
+    for (PictureState* s : {&one.s(), &all.s()}) {
+      s->fi0 = c.fi0;
+      s->r0 = c.r0;
+      s->korakfi1 = c.korakfi1;
+      s->fi1 = 0.5;
+      s->fit = 0.25;
+      s->r = 7;
+      s->fi = 0.123;
+      s->j = c.j;
+    }
+    auto row = std::make_unique<OrbitRow>();
+    ASSERT_TRUE(ComputeOrbitRow(all.s(), all.s().sir, *row)) << c.what;
+    ASSERT_EQ(row->positions, 701) << c.what;
+    auto bits = [](double v) { return __builtin_bit_cast(std::uint64_t, v); };
+    for (int k = 0; k < row->positions; ++k) {
+      PictureState& s = one.s();
+      s.i = k;
+      MapToWorld(s);
+      PositionTrig expected;
+      OrbitCentreAt(s, expected);
+      const SinCosPair r = SinCos(Real(s.r));
+      PositionTrig got;
+      TakeOrbitPosition(*row, k, all.s(), got);
+      const PictureState& a = all.s();
+      ASSERT_EQ(bits(a.x), bits(s.x)) << c.what << " at " << k;
+      ASSERT_EQ(bits(a.y), bits(s.y)) << c.what << " at " << k;
+      ASSERT_EQ(bits(a.fi1), bits(s.fi1)) << c.what << " at " << k;
+      ASSERT_EQ(bits(a.fit), bits(s.fit)) << c.what << " at " << k;
+      ASSERT_EQ(bits(a.r), bits(s.r)) << c.what << " at " << k;
+      ASSERT_EQ(bits(a.fi), bits(s.fi)) << c.what << " at " << k;
+      ASSERT_EQ(bits(got.sin_fit.v), bits(expected.sin_fit.v)) << c.what << " at " << k;
+      ASSERT_EQ(bits(got.cos_fit.v), bits(expected.cos_fit.v)) << c.what << " at " << k;
+      ASSERT_EQ(bits(got.sin_r.v), bits(r.sin.v)) << c.what << " at " << k;
+      ASSERT_EQ(bits(got.cos_r.v), bits(r.cos.v)) << c.what << " at " << k;
+    }
+  }
+}
+
+// A row whose world coordinates fail is not taken at once: the scan meets
+// the failure position by position, where it always did.
+TEST(OrbitRowAtOnce, DeclinesRowsItCannotTake) {
+  Headless h;
+  auto row = std::make_unique<OrbitRow>();
+  PictureState& s = h.s();
+  EXPECT_FALSE(ComputeOrbitRow(s, OrbitRow::kMaxPositions, *row));
+  EXPECT_FALSE(ComputeOrbitRow(s, -1, *row));
+  s.dx = 0;
+  EXPECT_FALSE(ComputeOrbitRow(s, s.sir, *row));
+  s.dx = 1;
+  s.dy = 0;
+  EXPECT_FALSE(ComputeOrbitRow(s, s.sir, *row));
 }
 
 }  // namespace
