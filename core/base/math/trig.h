@@ -56,6 +56,7 @@ inline constexpr double kQuotientEps = 0x1p-98;
 struct Angle {
   double hi, lo, head, tail;
   double half_sq;  // head^2 / 2, exact
+  double cos_head; // 1 - half_sq, rounded (multiplies only the table tails)
   double sm;       // sin r - r
   double cm;       // cos r - 1 + half_sq
 };
@@ -67,6 +68,7 @@ struct Angle {
   a.head = (hi + kHeadShifter) - kHeadShifter;
   a.tail = (hi - a.head) + lo;  // hi - head is exact; |tail| <= 2^-33 + 2^-59
   a.half_sq = 0.5 * (a.head * a.head);
+  a.cos_head = 1 - a.half_sq;
   const double z = hi * hi;
   // Taylor terms past r^9 (sin) and r^8 (cos) are below 2^-85 for |r| < 2^-6.3.
   const double ps = z * (-1.0 / 6 + z * (1.0 / 120 + z * (-1.0 / 5040 + z * (1.0 / 362880))));
@@ -86,7 +88,7 @@ struct Estimate {
 // P cos r + Q sin r for the table rows P = sin a, Q = sin(a + pi/2) = cos a:
 // sin(a + r) with rows j, j + 64; cos(a + r) with rows j + 64, j + 128.
 //   = Ph + Qh head - Ph half_sq                                 (leading)
-//   + Pt + Qh tail + Qt hi - Pt half_sq + P cm + Q sm            (lo)
+//   + Pt (1 - half_sq) + Qh tail + Qt hi + P cm + Q sm          (lo)
 // Ph + Qh head and the subtraction of sq = Ph half_sq are exact (FastTwoSum:
 // |Ph| >= sin(pi/128) > 2 |Qh head| unless Ph = 0, which makes sq = 0 too),
 // so sq's own rounding, u |sq| with u = 2^-53, is its only error.
@@ -94,9 +96,9 @@ struct Estimate {
 // the rounded row, the product and the last sum add 3u |qs|: under 10u |qs|.
 // With R = |P cos r + Q sin r|: |P| <= 2R and |Q r| <= 1.01 R (the worst
 // cancellation is at |P| = sin(pi/128), |r| = pi/256). The other lo terms
-// sum to T <= 2^-25.4 R + |Q tail| <= 2^-25.4 R + 2^-33, and their six sums,
-// the last sum's share and five products err by at most 13 u T <= 2^-74.7 R
-// + 2^-82.3; cm's series (|P cm| <= 2^-30.8 R) by 2^-79 R; the table's
+// sum to T <= 2^-25.4 R + |Q tail| <= 2^-25.4 R + 2^-33, and their five sums,
+// the last sum's share, four products and 1 - half_sq err by at most
+// 11 u T <= 2^-74.9 R + 2^-82.5; cm's series (|P cm| <= 2^-30.8 R) by 2^-79 R; the table's
 // third parts (2^-81 |P|), Qt lo, the tail's rounding (2^-86) and the
 // truncation add under 2^-78 R + 2^-84; the reduction of |x| < 2^20 adds
 // 2^-105 |r| + |k| 2^-115 <= 2^-104 R + 2^-89. All told below
@@ -109,8 +111,7 @@ struct Estimate {
   const double h = h0 - sq;
   const double l1 = (h0 - h) - sq;
   const double qs = q[2] * a.sm;
-  const double lo =
-      ((((((l0 + l1) + p[1]) + q[0] * a.tail) + q[1] * a.hi) - p[1] * a.half_sq) + p[2] * a.cm) + qs;
+  const double lo = (((((l0 + l1) + p[1] * a.cos_head) + q[0] * a.tail) + q[1] * a.hi) + p[2] * a.cm) + qs;
   Estimate e;
   e.v = {h, lo};
   e.err = ((kSquareEps * Magnitude(sq) + kCubeEps * Magnitude(qs)) + kRelEps * Magnitude(h)) + kAbsEps;
