@@ -1,6 +1,7 @@
 // Writes core/base/math/trig_tables.inc: the constants of the trigonometric
 // functions, computed once with MPFR at high precision. Run by hand when the
-// table layout changes; trig_check verifies the committed file.
+// table layout changes (trig_tables_gen > core/base/math/trig_tables.inc);
+// and trig_check checks every constant against MPFR by another route.
 #include <mpfr.h>
 
 #include <cstdint>
