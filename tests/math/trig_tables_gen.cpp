@@ -1,6 +1,7 @@
 // Writes core/base/math/trig_tables.inc: the constants of the trigonometric
 // functions, computed once with MPFR at high precision. Run by hand when the
 // table layout changes (trig_tables_gen > core/base/math/trig_tables.inc);
+// the ctest math_trig_tables_regenerate fails if the committed file differs,
 // and trig_check checks every constant against MPFR by another route.
 #include <mpfr.h>
 
