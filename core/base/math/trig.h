@@ -44,7 +44,7 @@ inline double Magnitude(double v) { return std::fabs(v); }
 // sq and qs are the terms of the size of r^2/2 and r^3/6 (relative to the
 // result); their roundings dominate, so the bound follows them per argument.
 inline constexpr double kSquareEps = 0x1.02p-53;
-inline constexpr double kCubeEps = 0x1.4p-50;
+inline constexpr double kCubeEps = 0x1.6p-50;
 inline constexpr double kRelEps = 0x1p-73;
 inline constexpr double kAbsEps = 0x1p-81;
 // tan = sin / cos: the two relative bounds plus the quotient's 2^-100.
@@ -103,6 +103,9 @@ struct Estimate {
 // truncation add under 2^-78 R + 2^-84; the reduction of |x| < 2^20 adds
 // 2^-105 |r| + |k| 2^-115 <= 2^-104 R + 2^-89. All told below
 // u |sq| + 10u |qs| + 2^-74 R + 2^-81.6, and R <= |h| (1 + 2^-20).
+// The rounding test rounds lo -+ err before adding h, by up to u (|lo| +
+// err) <= u |qs| + 2^-78 R + 2^-86: one more u |qs| in kCubeEps, and the
+// slack of kRelEps and kAbsEps over the sums above, leave room for it.
 [[gnu::always_inline]] inline Estimate Combine(const double* p, const double* q, const Angle& a) {
   const double prod = q[0] * a.head;  // exact
   const double h0 = p[0] + prod;
@@ -163,9 +166,8 @@ inline Estimate Moderate(double x) {
   return FromAngle<K>(red.k, red.a);
 }
 
-// The nearest double, if the whole interval v +- err rounds to it. lo +- err
-// is rounded before the sum, by at most 2^-78 |h|: the bounds above leave
-// more slack than that.
+// The nearest double, if the whole interval v +- err rounds to it. v need
+// not be normalised: the bounds leave room for the rounding of lo -+ err.
 inline bool RoundsSafely(const Estimate& e, double& out) {
   const double a = e.v.hi + (e.v.lo - e.err);
   const double b = e.v.hi + (e.v.lo + e.err);
