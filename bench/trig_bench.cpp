@@ -38,6 +38,12 @@ double StdTan(double x) { return std::tan(x); }
 double CrSin(double x) { return gc::cr::sin(x); }
 double CrCos(double x) { return gc::cr::cos(x); }
 double CrTan(double x) { return gc::cr::tan(x); }
+// Both values, as the card takes them (one call per pixel and angle).
+double CrSinCos(double x) {
+  double s, c;
+  gc::cr::sincos(x, &s, &c);
+  return s + c;
+}
 
 }  // namespace
 
@@ -47,5 +53,6 @@ BENCHMARK(Run<StdCos>)->Name("std::cos")->Arg(10)->Arg(4000);
 BENCHMARK(Run<CrCos>)->Name("gc::cr::cos")->Arg(10)->Arg(4000);
 BENCHMARK(Run<StdTan>)->Name("std::tan")->Arg(10)->Arg(4000);
 BENCHMARK(Run<CrTan>)->Name("gc::cr::tan")->Arg(10)->Arg(4000);
+BENCHMARK(Run<CrSinCos>)->Name("gc::cr::sincos")->Arg(10)->Arg(4000);
 
 BENCHMARK_MAIN();

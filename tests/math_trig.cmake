@@ -9,10 +9,16 @@ if(MPFR_INCLUDE_DIR AND MPFR_LIBRARY AND GMP_LIBRARY)
   target_link_libraries(trig_check PRIVATE gc_core ${MPFR_LIBRARY} ${GMP_LIBRARY})
   add_test(NAME math_trig_against_mpfr COMMAND trig_check 20000)
   set_tests_properties(math_trig_against_mpfr PROPERTIES TIMEOUT 300)
-  # Regenerates core/base/math/trig_tables.inc (run by hand).
+  # Writes core/base/math/trig_tables.inc (run by hand: trig_tables_gen > it);
+  # the test below fails if the committed file is not what it writes.
   add_executable(trig_tables_gen math/trig_tables_gen.cpp)
   target_include_directories(trig_tables_gen PRIVATE ${MPFR_INCLUDE_DIR})
   target_link_libraries(trig_tables_gen PRIVATE ${MPFR_LIBRARY} ${GMP_LIBRARY})
+  add_test(NAME math_trig_tables_regenerate
+    COMMAND ${CMAKE_COMMAND} -DGENERATOR=$<TARGET_FILE:trig_tables_gen>
+            -DEXPECTED=${PROJECT_SOURCE_DIR}/core/base/math/trig_tables.inc
+            -DOUT=${CMAKE_CURRENT_BINARY_DIR}/trig_tables.inc.new
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/math/same_output.cmake)
 else()
   message(STATUS "MPFR not found: the sin/cos/tan check is skipped")
 endif()

@@ -139,33 +139,32 @@ int CheckTables(Wide& w) {
   mpfr_div_2ui(h, w.pi, 1, MPFR_RNDN);
   mpfr_sub(v, h, v, MPFR_RNDN);
   if (mpfr_sgn(v) < 0 || mpfr_get_exp(v) > -287) { std::printf("table: pi/2 words wrong\n"); ++bad; }
-  mpfr_set_d(v, kPiOver2Part1, MPFR_RNDN);
-  mpfr_add_d(v, v, kPiOver2Part2, MPFR_RNDN);
-  mpfr_add_d(v, v, kPiOver2Part3, MPFR_RNDN);
+  // pi/128 in three parts; the first two must have 27 bits for k * part to
+  // be exact (|k| < 2^26).
+  mpfr_div_2ui(h, w.pi, 7, MPFR_RNDN);
+  mpfr_set_d(v, kPiStep1, MPFR_RNDN);
+  mpfr_add_d(v, v, kPiStep2, MPFR_RNDN);
+  mpfr_add_d(v, v, kPiStep3, MPFR_RNDN);
   mpfr_sub(v, h, v, MPFR_RNDN);
-  if (mpfr_get_exp(v) > -122) { std::printf("table: pi/2 parts miss by more than 2^-122\n"); ++bad; }
-  for (int i = 0; i < static_cast<int>(sizeof kSinCosTable / sizeof kSinCosTable[0]); ++i) {
-    for (int c = 0; c < 2; ++c) {
-      mpfr_set_si(h, i, MPFR_RNDN);
-      mpfr_div_2ui(h, h, 6, MPFR_RNDN);
-      (c == 0 ? mpfr_sin : mpfr_cos)(v, h, MPFR_RNDN);
-      const double hi = kSinCosTable[i][2 * c], lo = kSinCosTable[i][2 * c + 1];
-      const bool hi_ok = mpfr_get_d(v, MPFR_RNDN) == hi;
-      mpfr_sub_d(v, v, hi, MPFR_RNDN);
-      const bool lo_ok = mpfr_get_d(v, MPFR_RNDN) == lo;
-      if (!hi_ok || !lo_ok) { std::printf("table: entry %d/%d wrong\n", i, c); ++bad; }
-    }
+  if (mpfr_get_exp(v) > -119) { std::printf("table: pi/128 parts miss by 2^-119 or more\n"); ++bad; }
+  for (double part : {kPiStep1, kPiStep2})
+    if ((Bits(part) & ((std::uint64_t{1} << 26) - 1)) != 0) { std::printf("table: pi/128 part %a too long\n", part); ++bad; }
+  // sin(j pi/128) by a different route than the generator's (pi times j/128).
+  mpfr_t head;
+  mpfr_init2(head, 27);
+  for (int j = 0; j < static_cast<int>(std::size(kSinTable)); ++j) {
+    mpfr_mul_si(h, w.pi, j, MPFR_RNDN);
+    mpfr_div_2ui(h, h, 7, MPFR_RNDN);
+    mpfr_sin(v, h, MPFR_RNDN);
+    const double* row = kSinTable[j];
+    const bool full_ok = mpfr_get_d(v, MPFR_RNDN) == row[2];
+    mpfr_set(head, v, MPFR_RNDN);
+    const bool head_ok = mpfr_get_d(head, MPFR_RNDN) == row[0];
+    mpfr_sub_d(v, v, row[0], MPFR_RNDN);
+    const bool tail_ok = mpfr_get_d(v, MPFR_RNDN) == row[1];
+    if (!full_ok || !head_ok || !tail_ok) { std::printf("table: row %d wrong\n", j); ++bad; }
   }
-  // The halves folded at compile time must be the ones Split gives at run time.
-  for (std::size_t i = 0; i < std::size(kSinCosTable); ++i) {
-    volatile double sin_hi = kSinCosTable[i][0], cos_hi = kSinCosTable[i][2];
-    const gc::dd::DD s = gc::dd::Split(sin_hi), c = gc::dd::Split(cos_hi);
-    const auto& split = gc::cr::trig_internal::kSinCosSplit[i];
-    if (s.hi != split.sin_hi || s.lo != split.sin_lo || c.hi != split.cos_hi || c.lo != split.cos_lo) {
-      std::printf("table: split of entry %zu wrong\n", i);
-      ++bad;
-    }
-  }
+  mpfr_clear(head);
   mpfr_clears(v, h, static_cast<mpfr_ptr>(nullptr));
   return bad;
 }

@@ -1,6 +1,8 @@
 // Writes core/base/math/trig_tables.inc: the constants of the trigonometric
 // functions, computed once with MPFR at high precision. Run by hand when the
-// table layout changes; trig_check verifies the committed file.
+// table layout changes (trig_tables_gen > core/base/math/trig_tables.inc);
+// the ctest math_trig_tables_regenerate fails if the committed file differs,
+// and trig_check checks every constant against MPFR by another route.
 #include <mpfr.h>
 
 #include <cstdint>
@@ -11,7 +13,7 @@ namespace {
 constexpr int kPrec = 2000;
 constexpr int kTwoOverPiWords = 50;
 constexpr int kPiOver2Limbs = 10;  // integer limb + 288 fraction bits
-constexpr int kTableSize = 53;     // sin and cos of i/64, i = 0..52
+constexpr int kTableSize = 256;    // sin(j pi/128): a whole turn
 
 // Prints the first `words` 32-bit words of the fraction of v (0 <= v < 1),
 // truncated.
@@ -61,29 +63,27 @@ int main() {
   PrintWords(t, kPiOver2Limbs - 1);
   std::printf("\n};\n\n");
 
-  std::printf("// pi/2 = kPiOver2Part1 + kPiOver2Part2 + kPiOver2Part3 + O(2^-119); the first\n"
-              "// two have 33 significant bits, so k * part is exact for |k| < 2^20.\n");
-  mpfr_div_2ui(t, pi, 1, MPFR_RNDN);
-  const double p1 = TakeRounded(t, 33);
-  const double p2 = TakeRounded(t, 33);
+  std::printf("// pi/128 = kPiStep1 + kPiStep2 + kPiStep3 + d; the first two have 27\n"
+              "// significant bits, so k * part is exact for |k| < 2^26.\n");
+  mpfr_div_2ui(t, pi, 7, MPFR_RNDN);
+  const double p1 = TakeRounded(t, 27);
+  const double p2 = TakeRounded(t, 27);
   const double p3 = TakeRounded(t, 53);
-  std::printf("inline constexpr double kPiOver2Part1 = %a;\n", p1);
-  std::printf("inline constexpr double kPiOver2Part2 = %a;\n", p2);
-  std::printf("inline constexpr double kPiOver2Part3 = %a;\n", p3);
-  std::printf("// |pi/2 - parts| = %.3e\n\n", mpfr_get_d(t, MPFR_RNDN));
+  std::printf("inline constexpr double kPiStep1 = %a;\n", p1);
+  std::printf("inline constexpr double kPiStep2 = %a;\n", p2);
+  std::printf("inline constexpr double kPiStep3 = %a;\n", p3);
+  std::printf("// |d| = %.3e\n\n", mpfr_get_d(t, MPFR_RNDN));
 
-  std::printf("// sin(i/64) and cos(i/64) as double-doubles {sin hi, sin lo, cos hi, cos lo}.\n");
-  std::printf("inline constexpr double kSinCosTable[%d][4] = {\n", kTableSize);
-  for (int i = 0; i < kTableSize; ++i) {
-    mpfr_set_si(u, i, MPFR_RNDN);
-    mpfr_div_2ui(u, u, 6, MPFR_RNDN);
-    mpfr_sin(t, u, MPFR_RNDN);
-    const double sh = TakeRounded(t, 53);
-    const double sl = TakeRounded(t, 53);
-    mpfr_cos(t, u, MPFR_RNDN);
-    const double ch = TakeRounded(t, 53);
-    const double cl = TakeRounded(t, 53);
-    std::printf("    {%a, %a, %a, %a},\n", sh, sl, ch, cl);
+  std::printf("// sin(j pi/128), j = 0..255: {head, tail, full}: head rounded to 27 bits,\n"
+              "// tail the rest rounded to a double, full the whole rounded to a double.\n");
+  std::printf("inline constexpr double kSinTable[%d][3] = {\n", kTableSize);
+  for (int j = 0; j < kTableSize; ++j) {
+    mpfr_set_si(u, j, MPFR_RNDN);
+    mpfr_sinu(t, u, kTableSize, MPFR_RNDN);  // sin(2 pi j / 256), exact zeros
+    const double full = mpfr_get_d(t, MPFR_RNDN);
+    const double head = TakeRounded(t, 27);
+    const double tail = TakeRounded(t, 53);
+    std::printf("    {%a, %a, %a},\n", head, tail, full);
   }
   std::printf("};\n");
   mpfr_clears(pi, t, u, static_cast<mpfr_ptr>(nullptr));

@@ -218,13 +218,25 @@ double Huge(Kind kind, double x) {
   const ReducedArgument red = ReduceExact(ax);
   dd::DD r = ToDD(red.r);
   if (red.negative) r = dd::Neg(r);
-  const double rerr = 0x1p-100 * r.hi * (red.negative ? -1 : 1);
+  // ax = q pi/2 + r = (64 q + m) pi/128 + r' with |m| <= 32: the moderate
+  // reduction again, on a double-double. r is within 2^-100 |r|, and the
+  // second step adds under 2^-104.
+  const double md = (r.hi * kStepsPerRadian + kRoundShifter) - kRoundShifter;
+  const double y1 = r.hi - md * kPiStep1;  // exact
+  const dd::DD s = dd::TwoSum(y1, -(md * kPiStep2));
+  const dd::DD rr = dd::TwoSum(s.hi, (s.lo + r.lo) - md * kPiStep3);
+  const unsigned k = 64 * red.quadrant + static_cast<unsigned>(static_cast<int>(md));
+  const Angle a = AngleOf(rr.hi, rr.lo);
   Estimate e;
   switch (kind) {
-    case Kind::kSin: e = FromReduced<Kind::kSin>(r, red.quadrant, rerr); break;
-    case Kind::kCos: e = FromReduced<Kind::kCos>(r, red.quadrant, rerr); break;
-    case Kind::kTan: e = FromReduced<Kind::kTan>(r, red.quadrant, rerr); break;
+    case Kind::kSin: e = FromAngle<Kind::kSin>(k, a); break;
+    case Kind::kCos: e = FromAngle<Kind::kCos>(k, a); break;
+    case Kind::kTan: e = FromAngle<Kind::kTan>(k, a); break;
   }
+  // d sin, d cos <= 1; d tan = 1 + tan^2.
+  const double rerr = 0x1p-100 * Magnitude(r.hi) + 0x1p-104;
+  const double t = Magnitude(e.v.hi);
+  e.err += kind == Kind::kTan ? rerr * (1 + t * t) : rerr;
   if (x < 0 && kind != Kind::kCos) e.v = dd::Neg(e.v);
   double out;
   if (RoundsSafely(e, out)) return out;

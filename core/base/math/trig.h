@@ -1,21 +1,20 @@
 // Correctly rounded sine, cosine and tangent: each returns the double nearest
 // the exact value, so every platform gives the same bits.
 //
-// Two steps (Ziv): a fast double-double evaluation with a proven error bound,
-// then a rounding test. If the bound straddles a rounding boundary, an
+// Two steps (Ziv): a fast evaluation to about 2^-68 with a proven error
+// bound, then a rounding test. If the bound straddles a rounding boundary, an
 // accurate fixed-point evaluation of 288 bits decides (trig.cpp).
 //
-// Fast step: x = k pi/2 + r by Cody-Waite with a three-part pi/2 (exact for
-// |x| < 2^20; larger arguments go through the exact reduction), then
-// r = i/64 + t with tabulated sin(i/64), cos(i/64) and short polynomials in
-// |t| <= 1/128. Only IEEE + - * / in a fixed order.
+// Fast step: x = k pi/128 + r by Cody-Waite with a three-part pi/128 (exact
+// enough for |x| < 2^20; larger arguments go through the exact reduction),
+// then sin(a + r) = sin a cos r + cos a sin r with a = k pi/128 from a table
+// of a whole turn (so cos x is sin x a quarter turn on: no quadrant logic)
+// and short series in |r| <= pi/256. Only IEEE + - * / in a fixed order.
 #pragma once
 
-#include <array>
-#include <cstddef>
+#include <cmath>
 #include <cstdint>
-#include <iterator>
-#include <utility>
+#include <cstring>
 
 #include "core/base/math/double_double.h"
 #include "core/base/math/trig_tables.h"
@@ -27,157 +26,148 @@ using namespace trig_tables;
 
 enum class Kind { kSin, kCos, kTan };
 
-// An estimate of f(x) as hi + lo, within err of the exact value.
+// 1.5 2^52: adding and subtracting it rounds to a whole number.
+inline constexpr double kRoundShifter = 0x1.8p52;
+// 1.5 2^20: adding and subtracting it rounds |v| < 2^-6 to a multiple of
+// 2^-32, which has at most 26 significant bits.
+inline constexpr double kHeadShifter = 0x1.8p20;
+inline constexpr double kStepsPerRadian = 0x1.45f306dc9c883p+5;  // 128/pi
+inline constexpr int kTableMask = 255;
+inline constexpr int kQuarterTurn = 64;  // cos v = sin(v + 64 pi/128)
+
+// Clears the sign bit (exact; one instruction, no branch).
+inline double Magnitude(double v) { return std::fabs(v); }
+
+// Error bound of one fast estimate h + lo of f(j pi/128 + r), proved in
+// Combine below and checked against MPFR by tests/math/trig_check.cpp:
+//   err <= kSquareEps |sq| + kCubeEps |qs| + kRelEps |h| + kAbsEps
+// sq and qs are the terms of the size of r^2/2 and r^3/6 (relative to the
+// result); their roundings dominate, so the bound follows them per argument.
+inline constexpr double kSquareEps = 0x1.02p-53;
+inline constexpr double kCubeEps = 0x1.6p-50;
+inline constexpr double kRelEps = 0x1p-73;
+inline constexpr double kAbsEps = 0x1p-81;
+// tan = sin / cos: the two relative bounds plus the quotient's 2^-100.
+inline constexpr double kQuotientEps = 0x1p-98;
+
+// r = hi + lo (|lo| <= ulp(hi) / 2, |hi| < pi/256 + 2^-40), also as
+// head + tail with head a multiple of 2^-32 (26 bits, so head^2 and a
+// 27-bit table head times head are exact), and the short series.
+struct Angle {
+  double hi, lo, head, tail;
+  double half_sq;  // head^2 / 2, exact
+  double cos_head; // 1 - half_sq, rounded (multiplies only the table tails)
+  double sm;       // sin r - r
+  double cm;       // cos r - 1 + half_sq
+};
+
+[[gnu::always_inline]] inline Angle AngleOf(double hi, double lo) {
+  Angle a;
+  a.hi = hi;
+  a.lo = lo;
+  a.head = (hi + kHeadShifter) - kHeadShifter;
+  a.tail = (hi - a.head) + lo;  // hi - head is exact; |tail| <= 2^-33 + 2^-59
+  a.half_sq = 0.5 * (a.head * a.head);
+  a.cos_head = 1 - a.half_sq;
+  const double z = hi * hi;
+  // Taylor terms past r^9 (sin) and r^8 (cos) are below 2^-85 for |r| < 2^-6.3.
+  const double ps = z * (-1.0 / 6 + z * (1.0 / 120 + z * (-1.0 / 5040 + z * (1.0 / 362880))));
+  a.sm = hi * ps - lo * (0.5 * z);  // the second term: d(-r^3/6) for r = hi + lo
+  // r^2/2 = half_sq + tail (head + tail/2) exactly.
+  const double pc = (z * z) * (1.0 / 24 + z * (-1.0 / 720 + z * (1.0 / 40320)));
+  a.cm = pc - a.tail * (a.head + 0.5 * a.tail);
+  return a;
+}
+
+// An estimate of f(x) as h + lo (not normalised), within err of the exact value.
 struct Estimate {
   dd::DD v;
   double err = 0;
 };
 
-// Relative error bounds of the fast evaluation of sin r, cos r (and of
-// their quotient), checked against MPFR by tests/math/trig_check.cpp.
-inline constexpr double kSinCosEps = 0x1p-64;
-inline constexpr double kTanEps = 0x1.0001p-63;  // two of the above, plus the quotient's 2^-100
-// 1.5 2^52: adding and subtracting it rounds to a whole number.
-inline constexpr double kRoundShifter = 0x1.8p52;
+// P cos r + Q sin r for the table rows P = sin a, Q = sin(a + pi/2) = cos a:
+// sin(a + r) with rows j, j + 64; cos(a + r) with rows j + 64, j + 128.
+//   = Ph + Qh head - Ph half_sq                                 (leading)
+//   + Pt (1 - half_sq) + Qh tail + Qt hi + P cm + Q sm          (lo)
+// Ph + Qh head and the subtraction of sq = Ph half_sq are exact (FastTwoSum:
+// |Ph| >= sin(pi/128) > 2 |Qh head| unless Ph = 0, which makes sq = 0 too),
+// so sq's own rounding, u |sq| with u = 2^-53, is its only error.
+// qs = Q sm (|qs| <= |Q r| r^2/6) is added last: sm's series errs by 6u |sm|,
+// the rounded row, the product and the last sum add 3u |qs|: under 10u |qs|.
+// With R = |P cos r + Q sin r|: |P| <= 2R and |Q r| <= 1.01 R (the worst
+// cancellation is at |P| = sin(pi/128), |r| = pi/256). The other lo terms
+// sum to T <= 2^-25.4 R + |Q tail| <= 2^-25.4 R + 2^-33, and their five sums,
+// the last sum's share, four products and 1 - half_sq err by at most
+// 11 u T <= 2^-74.9 R + 2^-82.5; cm's series (|P cm| <= 2^-30.8 R) by 2^-79 R; the table's
+// third parts (2^-81 |P|), Qt lo, the tail's rounding (2^-86) and the
+// truncation add under 2^-78 R + 2^-84; the reduction of |x| < 2^20 adds
+// 2^-105 |r| + |k| 2^-115 <= 2^-104 R + 2^-89. All told below
+// u |sq| + 10u |qs| + 2^-74 R + 2^-81.6, and R <= |h| (1 + 2^-20).
+// The rounding test rounds lo -+ err before adding h, by up to u (|lo| +
+// err) <= u |qs| + 2^-78 R + 2^-86: one more u |qs| in kCubeEps, and the
+// slack of kRelEps and kAbsEps over the sums above, leave room for it.
+[[gnu::always_inline]] inline Estimate Combine(const double* p, const double* q, const Angle& a) {
+  const double prod = q[0] * a.head;  // exact
+  const double h0 = p[0] + prod;
+  const double l0 = prod - (h0 - p[0]);
+  const double sq = p[0] * a.half_sq;
+  const double h = h0 - sq;
+  const double l1 = (h0 - h) - sq;
+  const double qs = q[2] * a.sm;
+  const double lo = (((((l0 + l1) + p[1] * a.cos_head) + q[0] * a.tail) + q[1] * a.hi) + p[2] * a.cm) + qs;
+  Estimate e;
+  e.v = {h, lo};
+  e.err = ((kSquareEps * Magnitude(sq) + kCubeEps * Magnitude(qs)) + kRelEps * Magnitude(h)) + kAbsEps;
+  return e;
+}
 
-inline double Magnitude(double v) { return v < 0 ? -v : v; }
+[[gnu::always_inline]] inline const double* Row(unsigned j) { return kSinTable[j & kTableMask]; }
 
-// sin(a + t) and cos(a + t) from the table entry of a = i/64 and the parts
-// of t = th + tl, |th| <= 1/128, |tl| <= 2^-53.
-struct SmallAngle {
-  double th, stl, ct;  // sin t = th + stl, cos t = 1 + ct
+// x = k pi/128 + r for |x| < 2^20 (so |k| < 2^25.4): x - k part1 is exact
+// (k part1 is exact and within a factor two of x), k part2 is exact, and
+// the rest is carried in the low word. Off by at most |k| (|d| + u part3)
+// + u^2 |r| + u |k part3| <= 2^-105 |r| + |k| 2^-115.
+struct Reduced {
+  unsigned k;  // k mod 2^32; only its low 8 bits matter
+  Angle a;
 };
 
-[[gnu::always_inline]] inline SmallAngle SinCosSmall(double th, double tl) {
-  const double t2 = th * th;
-  const double ps = t2 * (-1.0 / 6 + t2 * (1.0 / 120 + t2 * (-1.0 / 5040)));
-  const double pc = t2 * (-0.5 + t2 * (1.0 / 24 + t2 * (-1.0 / 720 + t2 * (1.0 / 40320))));
-  return {th, tl + th * ps, pc - th * tl};
+[[gnu::always_inline]] inline Reduced ReduceModerate(double x) {
+  const double shifted = x * kStepsPerRadian + kRoundShifter;
+  const double kd = shifted - kRoundShifter;
+  std::uint64_t bits;
+  std::memcpy(&bits, &shifted, sizeof bits);  // k in the low bits, two's complement
+  const double y1 = x - kd * kPiStep1;
+  const dd::DD s = dd::TwoSum(y1, -(kd * kPiStep2));
+  const dd::DD r = dd::TwoSum(s.hi, s.lo - kd * kPiStep3);
+  return {static_cast<unsigned>(bits), AngleOf(r.hi, r.lo)};
 }
 
-// The table's leading parts split in halves (Dekker) once, at compile time:
-// a product with a table entry then needs only the other factor's split.
-// Each row: sin a halves, cos a halves.
-struct SplitRow {
-  double sin_hi, sin_lo, cos_hi, cos_lo;
-};
-
-constexpr SplitRow SplitRowOf(const double* e) {
-  const dd::DD s = dd::Split(e[0]), c = dd::Split(e[2]);
-  return {s.hi, s.lo, c.hi, c.lo};
-}
-
-template <std::size_t... I>
-constexpr std::array<SplitRow, sizeof...(I)> SplitTable(std::index_sequence<I...>) {
-  return {SplitRowOf(kSinCosTable[I])...};
-}
-
-inline constexpr std::array<SplitRow, std::size(kSinCosTable)> kSinCosSplit =
-    SplitTable(std::make_index_sequence<std::size(kSinCosTable)>());
-
-// sin(a + t) = sin a + sin a (cos t - 1) + cos a sin t
-[[gnu::always_inline]] inline dd::DD SinSum(const double* e, const SplitRow& h, const SmallAngle& p) {
-  const dd::DD prod = dd::TwoProd(e[2], {h.cos_hi, h.cos_lo}, p.th);
-  const dd::DD s = dd::FastTwoSum(e[0], prod.hi);
-  const double low = ((((s.lo + prod.lo) + e[1]) + e[3] * p.th) + e[2] * p.stl) + e[0] * p.ct;
-  return dd::FastTwoSum(s.hi, low);
-}
-
-// cos(a + t) = cos a + cos a (cos t - 1) - sin a sin t
-[[gnu::always_inline]] inline dd::DD CosSum(const double* e, const SplitRow& h, const SmallAngle& p) {
-  const dd::DD prod = dd::TwoProd(e[0], {h.sin_hi, h.sin_lo}, p.th);
-  const dd::DD s = dd::FastTwoSum(e[2], -prod.hi);
-  const double low = ((((s.lo - prod.lo) + e[3]) - e[1] * p.th) - e[0] * p.stl) + e[2] * p.ct;
-  return dd::FastTwoSum(s.hi, low);
-}
-
-// The fast step's pieces are forced inline: each is a few dozen operations,
-// and a call per piece costs as much as the piece.
-// The table row and small angle of |r| <= pi/4 + 2^-40.
-struct Lookup {
-  const double* e;
-  const SplitRow* h;
-  SmallAngle p;
-  bool negative;
-};
-
-[[gnu::always_inline]] inline Lookup LookUp(dd::DD r) {
-  const bool negative = r.hi < 0;
-  if (negative) r = dd::Neg(r);
-  const double fi = (r.hi * 64 + kRoundShifter) - kRoundShifter;
-  const int i = static_cast<int>(fi);
-  return {kSinCosTable[i], &kSinCosSplit[i], SinCosSmall(r.hi - fi * (1.0 / 64), r.lo), negative};
-}
-
-// sin x from sin r (sr) and cos r (cr) for x = k pi/2 + r, q = k mod 4:
-// q 0 +sin r, 1 +cos r, 2 -sin r, 3 -cos r; cos x is sin shifted by one.
-[[gnu::always_inline]] inline Estimate SinFromQuadrant(unsigned q, const Lookup& l, double rerr, bool want_cos_r) {
-  Estimate out;
-  if (want_cos_r) {
-    out.v = CosSum(l.e, *l.h, l.p);
-  } else {
-    out.v = SinSum(l.e, *l.h, l.p);
-    if (l.negative) out.v = dd::Neg(out.v);
-  }
-  if (q & 2) out.v = dd::Neg(out.v);
-  out.err = Magnitude(out.v.hi) * kSinCosEps + rerr;
-  return out;
-}
-
-// f(k pi/2 + r) for q = k mod 4, |r| <= pi/4 + 2^-40 known within rerr.
 template <Kind K>
-inline Estimate FromReduced(dd::DD r, unsigned q, double rerr) {
-  const Lookup l = LookUp(r);
-  if constexpr (K == Kind::kTan) {
-    Estimate out;
-    const dd::DD s = SinSum(l.e, *l.h, l.p), c = CosSum(l.e, *l.h, l.p);
-    out.v = (q & 1) ? dd::Neg(dd::DivFast(c, s)) : dd::DivFast(s, c);
-    if (l.negative) out.v = dd::Neg(out.v);
-    // d tan / dr = 1 + tan^2, d cot / dr = -(1 + cot^2)
-    const double h = Magnitude(out.v.hi);
-    out.err = h * kTanEps + rerr * (1 + h * h);
-    return out;
+[[gnu::always_inline]] inline Estimate FromAngle(unsigned k, const Angle& a) {
+  if constexpr (K == Kind::kSin) {
+    return Combine(Row(k), Row(k + kQuarterTurn), a);
+  } else if constexpr (K == Kind::kCos) {
+    return Combine(Row(k + kQuarterTurn), Row(k + 2 * kQuarterTurn), a);
   } else {
-    const unsigned qq = K == Kind::kCos ? q + 1 : q;
-    return SinFromQuadrant(qq, l, rerr, (qq & 1) != 0);
+    const Estimate s = FromAngle<Kind::kSin>(k, a), c = FromAngle<Kind::kCos>(k, a);
+    Estimate out;
+    out.v = dd::DivFast(dd::FastTwoSum(s.v.hi, s.v.lo), dd::FastTwoSum(c.v.hi, c.v.lo));
+    // Relative errors add; each bound above is relative to |h|.
+    const double rel = (s.err / Magnitude(s.v.hi) + c.err / Magnitude(c.v.hi)) + kQuotientEps;
+    out.err = Magnitude(out.v.hi) * rel;
+    return out;
   }
-}
-
-// x = k pi/2 + r, reduced by the fast step.
-struct FastReduced {
-  dd::DD r;
-  unsigned q;
-  double rerr;
-};
-
-// For 2^-27 <= |x| < 2^20.
-[[gnu::always_inline]] inline FastReduced ReduceModerate(double x) {
-  const double kd = (x * 0x1.45f306dc9c883p-1 + kRoundShifter) - kRoundShifter;  // x 2/pi
-  const double y1 = x - kd * kPiOver2Part1;  // exact: k part1 is exact and near x
-  const dd::DD y2 = dd::TwoSum(y1, -(kd * kPiOver2Part2));
-  const dd::DD r = dd::Add(y2, dd::Neg(dd::TwoProdSmallInt(kd, kPiOver2Part3)));
-  // Add errs by 3 2^-106 |r|; the three parts miss pi/2 by less than 2^-122.
-  const double rerr = 0x1p-103 * Magnitude(r.hi) + Magnitude(kd) * 0x1p-121;
-  const auto q = static_cast<unsigned>(static_cast<std::int64_t>(kd) & 3);
-  return {r, q, rerr};
 }
 
 template <Kind K>
 inline Estimate Moderate(double x) {
-  const FastReduced red = ReduceModerate(x);
-  return FromReduced<K>(red.r, red.q, red.rerr);
+  const Reduced red = ReduceModerate(x);
+  return FromAngle<K>(red.k, red.a);
 }
 
-// Both sin x and cos x from one reduction and one table lookup.
-[[gnu::always_inline]] inline void ModerateSinCos(double x, Estimate& s, Estimate& c) {
-  const FastReduced red = ReduceModerate(x);
-  const Lookup l = LookUp(red.r);
-  const bool odd = (red.q & 1) != 0;
-  s = SinFromQuadrant(red.q, l, red.rerr, odd);
-  c = SinFromQuadrant(red.q + 1, l, red.rerr, !odd);
-}
-
-// The nearest double, if the whole interval v +- err rounds to it.
+// The nearest double, if the whole interval v +- err rounds to it. v need
+// not be normalised: the bounds leave room for the rounding of lo -+ err.
 inline bool RoundsSafely(const Estimate& e, double& out) {
   const double a = e.v.hi + (e.v.lo - e.err);
   const double b = e.v.hi + (e.v.lo + e.err);
@@ -215,8 +205,8 @@ inline void SinCos(double x, double& s, double& c) {
     c = 1.0;
     return;
   }
-  Estimate es, ec;
-  ModerateSinCos(x, es, ec);
+  const Reduced red = ReduceModerate(x);
+  const Estimate es = FromAngle<Kind::kSin>(red.k, red.a), ec = FromAngle<Kind::kCos>(red.k, red.a);
   if (!RoundsSafely(es, s)) s = Accurate(Kind::kSin, x);
   if (!RoundsSafely(ec, c)) c = Accurate(Kind::kCos, x);
 }
