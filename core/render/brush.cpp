@@ -34,13 +34,11 @@ constexpr bool UsesAnchor(int mode) { return mode != 1 && mode != 3 && mode != 1
 constexpr bool UsesLineEnds(int mode) { return mode == 3; }
 
 template <int mode>
-Offsets ComputeOffsets(const PictureState& s) {
+Offsets ComputeOffsets(const PictureState& s, const OffsetTrig& a) {
   Offsets o;
   if constexpr (!UsesCircleOffsets(mode)) return o;
   const Real ret(s.ret), grt(s.grt), blt(s.blt), fi1(s.fi1);
-  // Each angle's sine and cosine together; pure values, so taking them
-  // early changes nothing.
-  const SinCosPair re = SinCos(ret / 50), gr = SinCos(grt / 50), bl = SinCos(blt / 50);
+  const SinCosPair re{a.sin_re, a.cos_re}, gr{a.sin_gr, a.cos_gr}, bl{a.sin_bl, a.cos_bl};
   // In the order the values are defined: sines, ofx, qx, cosines, ofy, qy.
   Let(o.sre, 150 * re.sin);
   Let(o.sgr, 150 * gr.sin);
@@ -69,11 +67,10 @@ double WalkStep(Rng& rnd, std::uint32_t span, int half) {
   return static_cast<double>(static_cast<int>((m * span) >> 24) - half);
 }
 
-// The stage in brush mode `mode`.
+// The first half of the stage in brush mode `mode`: the colour.
 template <int mode>
-void BrushStageOf(Picture& f, const PositionTrig& t) {
+void BrushColourOf(Picture& f, const PositionTrig& t) {
   PictureState& s = f.st;
-  Canvas& pic = f.Picture1;
 
   // 1. The clamp is written back.
   if (s.barva < 1) s.barva = 1;
@@ -85,9 +82,16 @@ void BrushStageOf(Picture& f, const PositionTrig& t) {
   Let(s.ret, RampAt(s, idx, 1) * (t.sin_r + 1));
   Let(s.grt, RampAt(s, idx, 2) * (t.sin_fit + 1));
   Let(s.blt, RampAt(s, idx, 3) * (t.cos_r + 1));
+}
+
+// The second half: the offsets, the breathing radius and the figure.
+template <int mode>
+void BrushFigureOf(Picture& f, const OffsetTrig& a) {
+  PictureState& s = f.st;
+  Canvas& pic = f.Picture1;
 
   // 4. Offsets.
-  const Offsets o = ComputeOffsets<mode>(s);
+  const Offsets o = ComputeOffsets<mode>(s, a);
 
   // 5. Breathing radius, before the figure.
   Let(s.rr, Real(s.rr) + Real(s.fr) * 0.001);
@@ -219,18 +223,36 @@ void BrushStageOf(Picture& f, const PositionTrig& t) {
   }
 }
 
+// Both halves, as the stage runs on its own.
+template <int mode>
+void BrushStageOf(Picture& f, const PositionTrig& t) {
+  BrushColourOf<mode>(f, t);
+  BrushFigureOf<mode>(f, OffsetTrigOf(f.st));
+}
+
+template <int mode>
+constexpr BrushHalves HalvesOf() {
+  return {&BrushColourOf<mode>, &BrushFigureOf<mode>, UsesCircleOffsets(mode), &BrushStageOf<mode>};
+}
+
 template <int... modes>
-constexpr std::array<StageFn, sizeof...(modes) + 1> StagesOf(std::integer_sequence<int, modes...>) {
-  return {&BrushStageOf<1>, &BrushStageOf<modes + 1>...};
+constexpr std::array<BrushHalves, sizeof...(modes) + 1> StagesOf(std::integer_sequence<int, modes...>) {
+  return {HalvesOf<1>(), HalvesOf<modes + 1>()...};
 }
 
 }  // namespace
 
-StageFn BrushStageFor(double nac) {
+BrushHalves BrushStageFor(double nac) {
   static constexpr auto kStages = StagesOf(std::make_integer_sequence<int, 18>());
   return kStages[SelectRounded(nac, 18)];
 }
 
-void BrushStage(Picture& f) { BrushStageFor(f.st.nac)(f, TrigOf(f.st)); }
+OffsetTrig OffsetTrigOf(const PictureState& s) {
+  const Real ret(s.ret), grt(s.grt), blt(s.blt);
+  const SinCosPair re = SinCos(ret / 50), gr = SinCos(grt / 50), bl = SinCos(blt / 50);
+  return {re.sin, re.cos, gr.sin, gr.cos, bl.sin, bl.cos};
+}
+
+void BrushStage(Picture& f) { BrushStageFor(f.st.nac).whole(f, TrigOf(f.st)); }
 
 }  // namespace gc

@@ -35,7 +35,8 @@ struct Remembered {
 // may have drawn new parameters).
 struct RowPlan {
   FieldStage field;
-  StageFn shape, index, brush;
+  StageFn shape, index;
+  BrushHalves brush;
 };
 
 RowPlan PlanOf(const PictureState& s) {
@@ -48,15 +49,25 @@ constexpr int kColumns = 1024;
 Real SinOf(Real a) { return Sin(a); }
 Real CosOf(Real a) { return Cos(a); }
 
+// The brush colours of a row, and the sines and cosines that place its
+// figures.
+struct BrushRow {
+  static constexpr int kMax = OrbitRow::kMaxPositions;
+  double ret[kMax], grt[kMax], blt[kMax];
+  double angle[3][kMax], sin[3][kMax], cos[3][kMax];  // of ret / 50, grt / 50, blt / 50
+};
+
 // What the scan keeps from one position and one row to the next.
 struct Memo {
   Remembered sin_y, cos_y;
   Remembered sin_x[kColumns];  // one per column
   OrbitRow orbit;
+  BrushRow brush;
 };
 
-// The sines of x and y a pattern reads, and the four stages.
-inline void RunStages(Picture& f, const RowPlan& plan, Memo& memo, PositionTrig& t) {
+// The sines of x and y a pattern reads, the field, the shaping, the index
+// and the colour half of the brush stage.
+inline void RunColourStages(Picture& f, const RowPlan& plan, Memo& memo, PositionTrig& t) {
   PictureState& s = f.st;
   if (plan.field.sin_x) {
     const double i = s.i;
@@ -67,7 +78,55 @@ inline void RunStages(Picture& f, const RowPlan& plan, Memo& memo, PositionTrig&
   plan.field.run(f, t);
   plan.shape(f, t);
   plan.index(f, t);
-  plan.brush(f, t);
+  plan.brush.colour(f, t);
+}
+
+inline void RunStages(Picture& f, const RowPlan& plan, Memo& memo, PositionTrig& t) {
+  RunColourStages(f, plan, memo, t);
+  plan.brush.figure(f, plan.brush.offsets ? OffsetTrigOf(f.st) : OffsetTrig{});
+}
+
+// A row taken at once: its orbit, then every position's colour, then the
+// sines and cosines that place the figures, then the figures in order.
+void ScanRowAtOnce(Picture& f, const RowPlan& plan, Memo& memo, double last_column) {
+  PictureState& s = f.st;
+  const OrbitRow& orbit = memo.orbit;
+  BrushRow& b = memo.brush;
+  int k = 0;
+  if (!plan.brush.offsets) {
+    for (s.i = 0; s.i <= last_column; s.i = s.i + 1, ++k) {
+      PositionTrig t;
+      TakeOrbitPosition(orbit, k, s, t);
+      RunColourStages(f, plan, memo, t);
+      plan.brush.figure(f, OffsetTrig{});
+    }
+    return;
+  }
+  for (s.i = 0; s.i <= last_column; s.i = s.i + 1, ++k) {
+    PositionTrig t;
+    TakeOrbitPosition(orbit, k, s, t);
+    RunColourStages(f, plan, memo, t);
+    b.ret[k] = s.ret;
+    b.grt[k] = s.grt;
+    b.blt[k] = s.blt;
+    b.angle[0][k] = (Real(s.ret) / 50).v;
+    b.angle[1][k] = (Real(s.grt) / 50).v;
+    b.angle[2][k] = (Real(s.blt) / 50).v;
+  }
+  const int n = k;
+  for (int a = 0; a < 3; ++a)
+    for (int m = 0; m < n; ++m) cr::sincos(b.angle[a][m], &b.sin[a][m], &b.cos[a][m]);
+  // The figures read only i and j, the brush colour and fi1 of their own
+  // position, besides what the figures themselves carry on.
+  k = 0;
+  for (s.i = 0; s.i <= last_column; s.i = s.i + 1, ++k) {
+    s.fi1 = orbit.fi1[k];
+    s.ret = b.ret[k];
+    s.grt = b.grt[k];
+    s.blt = b.blt[k];
+    plan.brush.figure(f, OffsetTrig{Real(b.sin[0][k]), Real(b.cos[0][k]), Real(b.sin[1][k]),
+                                    Real(b.cos[1][k]), Real(b.sin[2][k]), Real(b.cos[2][k])});
+  }
 }
 
 // One row of the scan. A call of its own: a WebAssembly engine swaps in its
@@ -76,12 +135,7 @@ inline void RunStages(Picture& f, const RowPlan& plan, Memo& memo, PositionTrig&
   PictureState& s = f.st;
   const double last_column = s.sir;
   if (ComputeOrbitRow(s, last_column, memo.orbit)) {
-    int k = 0;
-    for (s.i = 0; s.i <= last_column; s.i = s.i + 1, ++k) {
-      PositionTrig t;
-      TakeOrbitPosition(memo.orbit, k, s, t);
-      RunStages(f, plan, memo, t);
-    }
+    ScanRowAtOnce(f, plan, memo, last_column);
     return;
   }
   for (s.i = 0; s.i <= last_column; s.i = s.i + 1) {

@@ -39,6 +39,28 @@ struct FieldStage {
 FieldStage FieldValueFor(double tip1);
 StageFn ShapeChannelsFor(double tip2);
 StageFn ColourIndexFor(double tip3);
-StageFn BrushStageFor(double nac);
+
+// The sines and cosines of ret / 50, grt / 50 and blt / 50, which place the
+// brush figure: pure values of the brush colour, so a row can take them all
+// at once between the two halves of the brush stage.
+struct OffsetTrig {
+  Real sin_re{kFailed}, cos_re{kFailed}, sin_gr{kFailed}, cos_gr{kFailed};
+  Real sin_bl{kFailed}, cos_bl{kFailed};
+};
+OffsetTrig OffsetTrigOf(const PictureState& s);
+
+// The brush stage of a mode in two halves: the colour (clamp, ramp row,
+// brush colour), then the figure (offsets, breathing radius, figure). The
+// figure reads nothing the next position's colour half writes (and the
+// colour half nothing the figure writes), so a row may run all colour halves
+// first. `offsets`: whether the figure reads OffsetTrig at all.
+using FigureFn = void (*)(Picture&, const OffsetTrig&);
+struct BrushHalves {
+  StageFn colour;
+  FigureFn figure;
+  bool offsets;
+  StageFn whole;
+};
+BrushHalves BrushStageFor(double nac);
 
 }  // namespace gc
