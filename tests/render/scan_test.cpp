@@ -5,6 +5,7 @@
 
 #include "core/params/params.h"
 #include "core/render/render.h"
+#include "core/render/world.h"
 #include "tests/render/headless.h"
 
 namespace gc {
@@ -101,6 +102,48 @@ TEST(Scan, SameNameFromFreshStateGivesIdenticalPixels) {
         EXPECT_TRUE(pixels == first) << name;
       }
     }
+  }
+}
+
+// The scan as its procedures define it, one position at a time.
+void ScanPositionByPosition(Picture& f) {
+  PictureState& s = f.st;
+  f.Picture1.SetBackColor(0);
+  s.rr = Must(Sng(BrushRadiusFrom(f.rnd.Draw())));
+  s.fr = 1;
+  f.surface.SetBackColor(0);
+  s.nac = Must(Sng(BrushModeFrom(f.rnd.Draw())));
+  for (s.j = 0; s.j <= s.vis; s.j = s.j + 1) {
+    for (s.i = 0; s.i <= s.sir; s.i = s.i + 1) {
+      MapToWorld(s);
+      OrbitCentre(f);
+      FieldValue(f);
+      ShapeChannels(f);
+      ColourIndex(f);
+      BrushStage(f);
+    }
+  }
+}
+
+// The scan takes a row's orbit, colours and figure placements at once; the
+// picture, the state and the generator must come out exactly as position by
+// position. Brush modes 1 (no offsets), 3 (line ends read fi1), 10 (reads
+// pixels back, draws) and 17 (a sine of its own), patterns 3, 4, 5 and 8.
+TEST(Scan, RowsAtOnceEqualThePositionsOneByOne) {
+  for (const char* name : {"af", "c", "h", "f", "aafzz"}) {
+    ReadyToScan at_once(name), one_by_one(name);
+    RenderField(at_once.f);
+    ScanPositionByPosition(one_by_one.f);
+    const PictureState &a = at_once.s(), &b = one_by_one.s();
+    EXPECT_TRUE(Pixels(at_once.f.Picture1) == Pixels(one_by_one.f.Picture1)) << name;
+    EXPECT_EQ(at_once.f.rnd.draws(), one_by_one.f.rnd.draws()) << name;
+    const double PictureState::*fields[] = {
+        &PictureState::i,  &PictureState::j,   &PictureState::x,     &PictureState::y,
+        &PictureState::fi1, &PictureState::fit, &PictureState::r,     &PictureState::fi,
+        &PictureState::ba, &PictureState::re,  &PictureState::gr,    &PictureState::bl,
+        &PictureState::barva, &PictureState::ret, &PictureState::grt, &PictureState::blt,
+        &PictureState::rr, &PictureState::fr,  &PictureState::n,     &PictureState::nac};
+    for (auto field : fields) EXPECT_EQ(a.*field, b.*field) << name;
   }
 }
 
