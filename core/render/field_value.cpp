@@ -6,32 +6,51 @@
 namespace gc {
 namespace {
 
+// Pattern P's terms: the functions of its formula beyond the shared sines.
+template <int P>
+void TermsOf(const TermInputs& in, Real& a, Real& b) {
+  const Real r = in.r, fi = in.fi, fit = in.fit, x = in.x;
+  if constexpr (P == 6) {
+    a = Sin(fit * r);
+    b = Pow(r, r + in.sin_r);
+  }
+  if constexpr (P == 7) a = Tan(fi);
+  if constexpr (P == 8) a = Tan(r);
+  if constexpr (P == 12) a = Cos(fit + r);
+  if constexpr (P == 14) a = Pow(r, 1 + in.sin_x);
+  if constexpr (P == 15) a = Pow(r / Abs(x), 1 + in.sin_r + Cos(fi));
+  (void)b;
+}
+
+constexpr bool HasTerms(int p) { return p == 6 || p == 7 || p == 8 || p == 12 || p == 14 || p == 15; }
+
 // Pattern P's formula; a failing one leaves ba as the previous position
 // left it.
 template <int P>
 void FieldValueOf(Picture& f, const PositionTrig& t) {
   PictureState& s = f.st;
-  const Real r(s.r), fi(s.fi), fit(s.fit), x(s.x), y(s.y);
+  const Real r(s.r), fi(s.fi), x(s.x), y(s.y);
   if constexpr (P == 1) Let(s.ba, r * r);
   if constexpr (P == 2) Let(s.ba, r * fi);
   if constexpr (P == 3) Let(s.ba, r * r * t.sin_r);
   if constexpr (P == 4) Let(s.ba, x * r);
   if constexpr (P == 5) Let(s.ba, r * t.sin_r * x * t.cos_y);
-  if constexpr (P == 6) Let(s.ba, (r * r * (2 + Sin(fit * r))) / Pow(r, r + t.sin_r));
-  if constexpr (P == 7) Let(s.ba, r * Tan(fi) * fi);
-  if constexpr (P == 8) Let(s.ba, r * Tan(r) * x * t.sin_x);
+  if constexpr (P == 6) Let(s.ba, (r * r * (2 + t.term_a)) / t.term_b);  // Sin(fit r), Pow(r, r + sin r)
+  if constexpr (P == 7) Let(s.ba, r * t.term_a * fi);                      // Tan(fi)
+  if constexpr (P == 8) Let(s.ba, r * t.term_a * x * t.sin_x);             // Tan(r)
   if constexpr (P == 9) Let(s.ba, r * (1 + t.sin_r) + x * (1 + t.sin_x) + y * (1 + t.sin_y));
   if constexpr (P == 10) Let(s.ba, r * (1 + t.sin_r) + x * (1 + t.sin_x) * y * (1 + t.sin_y));
   if constexpr (P == 11) Let(s.ba, (r + x + y) / fi);
-  if constexpr (P == 12) Let(s.ba, r * (1 + t.sin_r) * (1 + Cos(fit + r)) * fi);
+  if constexpr (P == 12) Let(s.ba, r * (1 + t.sin_r) * (1 + t.term_a) * fi);  // Cos(fit + r)
   if constexpr (P == 13) Let(s.ba, r / fi);
-  if constexpr (P == 14) Let(s.ba, (Sqr(r) / fi) * Pow(r, 1 + t.sin_x));
-  if constexpr (P == 15) Let(s.ba, Pow(r / Abs(x), 1 + t.sin_r + Cos(fi)));
+  if constexpr (P == 14) Let(s.ba, (Sqr(r) / fi) * t.term_a);  // Pow(r, 1 + sin x)
+  if constexpr (P == 15) Let(s.ba, t.term_a);                  // Pow(r / |x|, 1 + sin r + Cos(fi))
 }
 
 template <int P>
 constexpr FieldStage Stage() {
-  return {&FieldValueOf<P>, P == 8 || P == 9 || P == 10 || P == 14, P == 9 || P == 10, P == 5};
+  return {&FieldValueOf<P>, P == 8 || P == 9 || P == 10 || P == 14, P == 9 || P == 10, P == 5,
+          HasTerms(P) ? &TermsOf<P> : nullptr};
 }
 
 }  // namespace
@@ -46,6 +65,16 @@ FieldStage FieldValueFor(double tip1) {
   return kStages[SelectExact(tip1, 15)];
 }
 
-void FieldValue(Picture& f) { FieldValueFor(f.st.tip1).run(f, TrigOf(f.st)); }
+void TakeTerms(const FieldStage& stage, const PictureState& s, PositionTrig& t) {
+  if (stage.terms == nullptr) return;
+  stage.terms({Real(s.fit), Real(s.r), Real(s.fi), Real(s.x), t.sin_r, t.sin_x}, t.term_a, t.term_b);
+}
+
+void FieldValue(Picture& f) {
+  const FieldStage stage = FieldValueFor(f.st.tip1);
+  PositionTrig t = TrigOf(f.st);
+  TakeTerms(stage, f.st, t);
+  stage.run(f, t);
+}
 
 }  // namespace gc

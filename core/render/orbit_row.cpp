@@ -46,7 +46,23 @@ bool ComputeOrbitRow(const PictureState& s, double last_column, OrbitRow& row) {
   }
   for (int k = 0; k < n; ++k) cr::sincos(row.r[k], &row.sin_r[k], &row.cos_r[k]);
   for (int k = 0; k < n; ++k) row.angle[k] = Atn(Real(row.slope[k])).v;
+  double fi = s.fi;
+  for (int k = 0; k < n; ++k) {
+    Let(fi, Real(row.angle[k]));
+    row.fi[k] = fi;
+  }
   return true;
+}
+
+void ComputeTermsRow(TermFn terms, const double* sin_x, OrbitRow& row) {
+  for (int k = 0; k < row.positions; ++k) {
+    Real a{kFailed}, b{kFailed};
+    terms({Real(row.fit[k]), Real(row.r[k]), Real(row.fi[k]), Real(row.x[k]), Real(row.sin_r[k]),
+           Real(sin_x[k])},
+          a, b);
+    row.term_a[k] = a.v;
+    row.term_b[k] = b.v;
+  }
 }
 
 }  // namespace gc

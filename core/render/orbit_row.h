@@ -23,6 +23,8 @@ struct OrbitRow {
   double sin_fit[kMaxPositions], cos_fit[kMaxPositions], sin_r[kMaxPositions], cos_r[kMaxPositions];
   double slope[kMaxPositions];  // oy / ox
   double angle[kMaxPositions];  // its arctangent; NaN where the statement fails
+  double fi[kMaxPositions];     // fi after each position: a failure keeps the last
+  double term_a[kMaxPositions], term_b[kMaxPositions];  // the pattern's terms, if any
 };
 
 // The orbit of positions i = 0, 1, ..., last_column of row j, from the state
@@ -32,6 +34,10 @@ struct OrbitRow {
 // failure where it always did).
 bool ComputeOrbitRow(const PictureState& s, double last_column, OrbitRow& row);
 
+// The pattern's terms of every position (FieldStage::terms), from the
+// sines of x of the row's columns (read only if the pattern reads them).
+void ComputeTermsRow(TermFn terms, const double* sin_x, OrbitRow& row);
+
 // Position k's values into the state (i itself is the scan's) and into the
 // shared sines and cosines.
 inline void TakeOrbitPosition(const OrbitRow& row, int k, PictureState& s, PositionTrig& t) {
@@ -40,11 +46,13 @@ inline void TakeOrbitPosition(const OrbitRow& row, int k, PictureState& s, Posit
   s.fi1 = row.fi1[k];
   s.fit = row.fit[k];
   s.r = row.r[k];
-  if (row.angle[k] == row.angle[k]) s.fi = row.angle[k];  // else fi stays
+  s.fi = row.fi[k];
   t.sin_fit = Real(row.sin_fit[k]);
   t.cos_fit = Real(row.cos_fit[k]);
   t.sin_r = Real(row.sin_r[k]);
   t.cos_r = Real(row.cos_r[k]);
+  t.term_a = Real(row.term_a[k]);
+  t.term_b = Real(row.term_b[k]);
 }
 
 }  // namespace gc

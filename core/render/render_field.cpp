@@ -67,7 +67,8 @@ struct Memo {
 
 // The sines of x and y a pattern reads, the field, the shaping, the index
 // and the colour half of the brush stage.
-inline void RunColourStages(Picture& f, const RowPlan& plan, Memo& memo, PositionTrig& t) {
+inline void RunColourStages(Picture& f, const RowPlan& plan, Memo& memo, PositionTrig& t,
+                            bool terms_taken) {
   PictureState& s = f.st;
   if (plan.field.sin_x) {
     const double i = s.i;
@@ -75,6 +76,7 @@ inline void RunColourStages(Picture& f, const RowPlan& plan, Memo& memo, Positio
   }
   if (plan.field.sin_y) t.sin_y = memo.sin_y.Of(s.y, SinOf);
   if (plan.field.cos_y) t.cos_y = memo.cos_y.Of(s.y, CosOf);
+  if (!terms_taken) TakeTerms(plan.field, s, t);
   plan.field.run(f, t);
   plan.shape(f, t);
   plan.index(f, t);
@@ -82,7 +84,7 @@ inline void RunColourStages(Picture& f, const RowPlan& plan, Memo& memo, Positio
 }
 
 inline void RunStages(Picture& f, const RowPlan& plan, Memo& memo, PositionTrig& t) {
-  RunColourStages(f, plan, memo, t);
+  RunColourStages(f, plan, memo, t, false);
   plan.brush.figure(f, plan.brush.offsets ? OffsetTrigOf(f.st) : OffsetTrig{});
 }
 
@@ -92,12 +94,20 @@ void ScanRowAtOnce(Picture& f, const RowPlan& plan, Memo& memo, double last_colu
   PictureState& s = f.st;
   const OrbitRow& orbit = memo.orbit;
   BrushRow& b = memo.brush;
+  if (plan.field.terms != nullptr) {
+    double sin_x[OrbitRow::kMaxPositions];
+    if (plan.field.sin_x)
+      for (int m = 0; m < orbit.positions; ++m) sin_x[m] = memo.sin_x[m].Of(orbit.x[m], SinOf).v;
+    else
+      for (int m = 0; m < orbit.positions; ++m) sin_x[m] = kFailed;
+    ComputeTermsRow(plan.field.terms, sin_x, memo.orbit);
+  }
   int k = 0;
   if (!plan.brush.offsets) {
     for (s.i = 0; s.i <= last_column; s.i = s.i + 1, ++k) {
       PositionTrig t;
       TakeOrbitPosition(orbit, k, s, t);
-      RunColourStages(f, plan, memo, t);
+      RunColourStages(f, plan, memo, t, true);
       plan.brush.figure(f, OffsetTrig{});
     }
     return;
@@ -105,7 +115,7 @@ void ScanRowAtOnce(Picture& f, const RowPlan& plan, Memo& memo, double last_colu
   for (s.i = 0; s.i <= last_column; s.i = s.i + 1, ++k) {
     PositionTrig t;
     TakeOrbitPosition(orbit, k, s, t);
-    RunColourStages(f, plan, memo, t);
+    RunColourStages(f, plan, memo, t, true);
     b.ret[k] = s.ret;
     b.grt[k] = s.grt;
     b.blt[k] = s.blt;

@@ -19,6 +19,7 @@ struct PositionTrig {
   Real sin_fit{kFailed}, cos_fit{kFailed};
   Real sin_r{kFailed}, cos_r{kFailed};
   Real sin_x{kFailed}, sin_y{kFailed}, cos_y{kFailed};
+  Real term_a{kFailed}, term_b{kFailed};  // the pattern's own terms, see FieldStage
 };
 
 // All of them, for a stage run on its own.
@@ -30,12 +31,22 @@ void OrbitCentreAt(PictureState& s, PositionTrig& t);
 
 using StageFn = void (*)(Picture&, const PositionTrig&);
 
-// The field formula the pattern selector picks, and which sines of x and y
-// it reads.
+// What a pattern's own terms are computed from.
+struct TermInputs {
+  Real fit, r, fi, x, sin_r, sin_x;
+};
+using TermFn = void (*)(const TermInputs&, Real& a, Real& b);
+
+// The field formula the pattern selector picks, which sines of x and y it
+// reads, and the costly terms of its own (a tangent, a power...), pure
+// functions of the position's polar values, so a row can take them at once.
 struct FieldStage {
   StageFn run;
   bool sin_x, sin_y, cos_y;
+  TermFn terms;  // null when the formula has none
 };
+// The terms into t, from the state's polar values and t's sines.
+void TakeTerms(const FieldStage& stage, const PictureState& s, PositionTrig& t);
 FieldStage FieldValueFor(double tip1);
 StageFn ShapeChannelsFor(double tip2);
 StageFn ColourIndexFor(double tip3);
