@@ -1,6 +1,8 @@
 // The natural logarithm of a double as a double-double, for pow.
 #pragma once
 
+#include <cstdint>
+
 #include "core/base/math/cr_tables.h"
 #include "core/base/math/double_double.h"
 #include "core/base/math/rounding.h"
@@ -29,11 +31,19 @@ inline Reduced Reduce(double x) {
   }
   const auto bits = BitsOf(x);
   e += static_cast<int>(bits >> 52) - 1023;
-  const double m = FromBits((bits & 0x000FFFFFFFFFFFFFull) | 0x3FF0000000000000ull);
-  const int i = static_cast<int>((m - 1.0) * 256.0 + 0.5);
+  const std::uint64_t fraction = bits & 0x000FFFFFFFFFFFFFull;
+  // The nearest i / 256 to m - 1 (ties up).
+  const int i = static_cast<int>((fraction + (1ull << 43)) >> 44);
   if (i > tables::kLogSplitIndex) ++e;
-  const dd::DD p = dd::TwoProd(m, tables::kLogR[i]);
-  return {i, e, dd::FastTwoSum(p.hi - 1.0, p.lo)};
+  const double m = FromBits(fraction | 0x3FF0000000000000ull);
+  // r_i has 11 bits and m_hi (m to 2^-41) 42: m_hi r_i is exact, within
+  // [0.5, 2] so that m_hi r_i - 1 is exact too, and (m - m_hi) r_i (22
+  // bits) as well. The sum of the two is a multiple of 2^-63 below 2^-8.8:
+  // FastTwoSum is exact even when the first is the smaller (then their sum
+  // is below 2^-40 and fits).
+  const double m_hi = FromBits((fraction | 0x3FF0000000000000ull) & ~0x7FFull);
+  const double r = tables::kLogR[i];
+  return {i, e, dd::FastTwoSum(m_hi * r - 1.0, (m - m_hi) * r)};
 }
 
 // The quick variant of LogOf, inline for pow's quick pass (its error bound
