@@ -147,6 +147,17 @@ int main() {
     PrintParts(v, 3);
   }
   std::printf("};\n\n");
+  // The same with a 26-bit leading part, for exact products with 27 bits.
+  std::printf("const double kExp2J128Short[128][3] = {\n");
+  for (int j = 0; j < 128; ++j) {
+    mpfr_set_ui(v, j, MPFR_RNDN);
+    mpfr_div_2ui(v, v, 7, MPFR_RNDN);
+    mpfr_ui_pow(v, 2, v, MPFR_RNDN);
+    double p[3];
+    Parts(v, 3, p, 26);
+    std::printf("  {%a, %a, %a},\n", p[0], p[1], p[2]);
+  }
+  std::printf("};\n\n");
 
   // Series coefficients as double-doubles.
   std::printf("// (-1)^k / (2k + 1), k = 0..%d\nconst double kAtanSeries[%d][3] = {\n",

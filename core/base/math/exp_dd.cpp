@@ -15,9 +15,10 @@ using dd::DD;
 // halving), the tail sh^3 R (below 2^-28) carries about 6 roundings
 // (2^-78), the terms left out, s^7/7! and sl sh^2/2, stay below 2^-72 and
 // 2^-79, and the sums into q_lo (below 2^-27.9) add 2^-80: q + q_lo is
-// within 2^-70.4 of exp(s) - 1. The product with 2^(j/128) (th q exact, the
-// rest below 2^-52 summed with 2^-105) keeps that relative to the result,
-// which is above 0.99 th: 2^-70.3 with s's error, bound 2^-69 + |z| 2^-104.
+// within 2^-70.4 of exp(s) - 1. The product with 2^(j/128) (th qa exact,
+// the rest below 2^-25 summed with about 4 roundings, 2^-76) keeps that
+// relative to the result, which is above 0.99 th: 2^-70.3 with s's error,
+// bound 2^-69 + |z| 2^-104.
 // The accurate variant sums the series to s^10/10!
 // (truncation below 2^-119) in double-double, s good to 2^-104 of z's size:
 // 2^-99 + |z| 2^-104.

@@ -4,6 +4,7 @@
 
 #include "core/base/math/cr_tables.h"
 #include "core/base/math/double_double.h"
+#include "core/base/math/rounding.h"
 #include "core/base/math/triple_double.h"
 
 namespace gc::cr::detail {
@@ -47,11 +48,13 @@ Scaled3 ExpOf3(td::TD z);
   const double r = c(3) + sh * (c(4) + sh * (c(5) + sh * c(6)));
   const DD q = dd::FastTwoSum(sh, 0.5 * sq);
   const double q_lo = q.lo + (sl + (sh * sl + (sq * sh) * r));
-  // 2^(j/128) (1 + q): th + th q + tl (1 + q), th q split exactly.
-  const double th = t::kExp2J128[j][0], tl = t::kExp2J128[j][1];
-  const DD p = dd::TwoProd(th, q.hi);
-  DD m = dd::FastTwoSum(th, p.hi);
-  m.lo += p.lo + (th * q_lo + (tl + tl * q.hi));
+  // 2^(j/128) (1 + q) = th + th qa + th (qb + q_lo) + tm (1 + q) + tl with
+  // th 2^(j/128) to 26 bits and qa q's leading 27 bits: th qa is exact.
+  const double(&tj)[3] = t::kExp2J128Short[j];
+  const double th = tj[0], tm = tj[1];
+  const double qa = FromBits(BitsOf(q.hi) & ~0x3FFFFFFull), qb = q.hi - qa;
+  DD m = dd::FastTwoSum(th, th * qa);
+  m.lo += th * (qb + q_lo) + (tm + (tm * (q.hi + q_lo) + tj[2]));
   return {dd::FastTwoSum(m.hi, m.lo), (k - j) / 128};
 }
 

@@ -19,10 +19,11 @@ using dd::DD;
 
 // Error of the quick variant, relative to |log x|: the sum e log2 - log r
 // is good to 2^-85 absolute, and |log x| > 0.34 unless e = 0, when it is
-// exact; log(1 + t) = t - t^2/2 + t^3 Q(t) has t and t^2/2 exact as
-// double-doubles, the tail t^3 Q at most 2^-19.2 |t| computed with about 4
-// roundings (2^-51), the truncated term t^11/11 below 2^-91 |t|; and
-// |t| <= 1.02 |log x| whenever e = 0: 2^-70, bound 2^-69.
+// exact; log(1 + t) = t - t^2/2 + t^3 Q(t) has t exact as a double-double
+// and t^2/2 within 2^-77 t^2, the tail t^3 Q at most 2^-19.2 |t| computed
+// with about 4 roundings (2^-51), the truncated term t^9/9 below 2^-74 |t|,
+// the sums 2^-104 |t|; and |t| <= 1.02 |log x| whenever e = 0: 2^-69.9,
+// bound 2^-69.
 // The accurate variant sums the series to t^13 (truncation below 2^-116)
 // in double-double, about 30 operations of 2^-104: 2^-99.
 DD LogOf(double x, bool accurate) {

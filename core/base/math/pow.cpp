@@ -96,7 +96,10 @@ bool ExactPow(double x, double y, double& out) {
 
 // Rounds x^y for finite x > 0, x != 1, finite y with 0 < |y| < 2^66.
 double PositivePow(double x, double y) {
-  DD z = Times(y, detail::LogQuick(x));
+  // y log x, not normalised (ExpQuick takes |z.lo| up to 2^-40).
+  const DD l = detail::LogQuick(x);
+  DD z = dd::TwoProd(y, l.hi);
+  z.lo += y * l.lo;
   if (z.hi > 710) return kInf;  // e^710 > the largest double
   if (z.hi < -746) return 0;    // e^-746 < 2^-1075, half the least subnormal
   // Relative error bounds: the quick pass has log within 2^-69 (so z within
