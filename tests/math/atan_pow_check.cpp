@@ -264,7 +264,7 @@ class BoundChecker {
     mpfr_exp(exact_, exact_, MPFR_RNDN);
     const gc::cr::detail::Scaled r = gc::cr::detail::ExpOf(z, accurate);
     const double size = std::fabs(z.hi);
-    Judge(t, r.m, r.e, accurate ? 0x1p-99 + size * 0x1p-104 : 0x1p-77 + size * 0x1p-104, worst);
+    Judge(t, r.m, r.e, accurate ? 0x1p-99 + size * 0x1p-104 : 0x1p-69 + size * 0x1p-104, worst);
   }
   // The triple-double passes, within 2^-140.
   void Last(Tally& t, double ay, double ax, double x, double e, double& worst) {

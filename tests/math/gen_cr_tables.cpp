@@ -111,13 +111,19 @@ int main() {
   }
   std::printf("};\n\n");
 
-  // r_i = RN(1 / (1 + i/256)) and -log(r_i), or -log(2 r_i) above sqrt 2.
+  // r_i = 1 / (1 + i/256) to 11 bits (a multiple of 2^-11, so that the
+  // log's reduction multiplies exactly), and -log(r_i), or -log(2 r_i)
+  // above sqrt 2.
   std::printf("const double kLogR[257] = {\n");
   double r[257];
   for (int i = 0; i <= 256; ++i) {
+    mpfr_t r11;
+    mpfr_init2(r11, 11);
     mpfr_set_ui(v, 256 + i, MPFR_RNDN);
     mpfr_ui_div(v, 256, v, MPFR_RNDN);
-    r[i] = mpfr_get_d(v, MPFR_RNDN);
+    mpfr_set(r11, v, MPFR_RNDN);
+    r[i] = mpfr_get_d(r11, MPFR_RNDN);
+    mpfr_clear(r11);
     std::printf("  %a,\n", r[i]);
   }
   std::printf("};\n\nconst double kLogMinusLogR[257][3] = {\n");
@@ -139,6 +145,17 @@ int main() {
     mpfr_ui_pow(v, 2, v, MPFR_RNDN);
     std::printf("  ");
     PrintParts(v, 3);
+  }
+  std::printf("};\n\n");
+  // The same with a 26-bit leading part, for exact products with 27 bits.
+  std::printf("const double kExp2J128Short[128][3] = {\n");
+  for (int j = 0; j < 128; ++j) {
+    mpfr_set_ui(v, j, MPFR_RNDN);
+    mpfr_div_2ui(v, v, 7, MPFR_RNDN);
+    mpfr_ui_pow(v, 2, v, MPFR_RNDN);
+    double p[3];
+    Parts(v, 3, p, 26);
+    std::printf("  {%a, %a, %a},\n", p[0], p[1], p[2]);
   }
   std::printf("};\n\n");
 

@@ -30,9 +30,10 @@ extern const double kInvLn2Times128;
 extern const double kAtanOfI64[65][3];      // atan(i / 64)
 // atan(i / 64), pi/2 - atan(i / 64), pi/2 + atan(i / 64), pi - atan(i / 64).
 extern const double kAtanTurned[4][65][2];
-extern const double kLogR[257];             // RN(1 / (1 + i / 256))
+extern const double kLogR[257];             // 1 / (1 + i / 256) to 11 bits
 extern const double kLogMinusLogR[257][3];  // -log(r_i), -log(2 r_i) for i > kLogSplitIndex
 extern const double kExp2J128[128][3];      // 2^(j / 128)
+extern const double kExp2J128Short[128][3]; // the same, the leading part to 26 bits
 
 extern const double kAtanSeries[kAtanTerms3][3];
 extern const double kLog1pSeries[kLogTerms3][3];

@@ -9,10 +9,17 @@ namespace gc::cr::detail {
 namespace t = tables;
 using dd::DD;
 
-// Error of the quick variant: s is good to 2^-78 beyond z's own error; exp(s) = 1 + s + s^2/2 + s^3 R(s) has s + s^2/2 exact as a
-// double-double and the tail at most 2^-27 computed with about 4 roundings,
-// the truncated term s^8/8! below 2^-83; the product with 2^(j/128) adds
-// 2^-102: 2^-77 + |z| 2^-104. The accurate variant sums the series to s^10/10!
+// Error of the quick variant: s = sh + sl is good to 2^-78 beyond z's own
+// error, with |sh| <= 2^-8.5 and |sl| <= 2^-62. In exp(s) - 1 = sh +
+// sh^2/2 + sh^3 R(sh) + sl (1 + sh) the square is rounded once (2^-71 after
+// halving), the tail sh^3 R (below 2^-28) carries about 6 roundings
+// (2^-78), the terms left out, s^7/7! and sl sh^2/2, stay below 2^-72 and
+// 2^-79, and the sums into q_lo (below 2^-27.9) add 2^-80: q + q_lo is
+// within 2^-70.4 of exp(s) - 1. The product with 2^(j/128) (th qa exact,
+// the rest below 2^-25 summed with about 4 roundings, 2^-76) keeps that
+// relative to the result, which is above 0.99 th: 2^-70.3 with s's error,
+// bound 2^-69 + |z| 2^-104.
+// The accurate variant sums the series to s^10/10!
 // (truncation below 2^-119) in double-double, s good to 2^-104 of z's size:
 // 2^-99 + |z| 2^-104.
 Scaled ExpOf(DD z, bool accurate) {

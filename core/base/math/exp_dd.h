@@ -4,6 +4,7 @@
 
 #include "core/base/math/cr_tables.h"
 #include "core/base/math/double_double.h"
+#include "core/base/math/rounding.h"
 #include "core/base/math/triple_double.h"
 
 namespace gc::cr::detail {
@@ -13,7 +14,7 @@ struct Scaled {
   int e;     // the value is m * 2^e
 };
 
-// exp(z) for |z.hi| <= 750. The quick variant is within 2^-77 relative plus
+// exp(z) for |z.hi| <= 750. The quick variant is within 2^-69 relative plus
 // what z's own error brings, the accurate one within 2^-99 (see exp_dd.cpp).
 Scaled ExpOf(dd::DD z, bool accurate);
 
@@ -29,25 +30,32 @@ Scaled3 ExpOf3(td::TD z);
 [[gnu::always_inline]] inline Scaled ExpQuick(dd::DD z) {
   namespace t = tables;
   using dd::DD;
-  const double kf = z.hi * t::kInvLn2Times128;
-  const auto k = static_cast<int>(kf < 0 ? kf - 0.5 : kf + 0.5);
-  const auto kd = static_cast<double>(k);
+  // k = z 128/log 2 to the nearest whole number (ties to even) without a
+  // branch: adding 1.5 2^52 leaves no bits below the units.
+  constexpr double kRound = 0x1.8p52;
+  const double kd = (z.hi * t::kInvLn2Times128 + kRound) - kRound;
+  const auto k = static_cast<int>(kd);
   // k ln2/128's leading part is exact and cancels exactly.
   const double s_hi = z.hi - kd * t::kLn2By128[0];
   const int j = k & 127;  // two's complement: k mod 128, also for k < 0
   // The rest of k ln2/128 (below 2^-25) rounded once, 2^-78.
   const DD s = dd::TwoSum(s_hi, z.lo - kd * t::kLn2By128[1]);
-  const double sh = s.hi;
-  const DD sq = dd::TwoSquare(sh);
+  const double sh = s.hi, sl = s.lo;
+  // exp(s) - 1 = sh + sh^2/2 + sh^3 R(sh) + sl (1 + sh), as q + q_lo with
+  // q exact and q_lo unnormalised.
+  const double sq = sh * sh;
   const auto c = [](int n) { return t::kExpSeries[n][0]; };
-  const double r = c(3) + sh * (c(4) + sh * (c(5) + sh * (c(6) + sh * c(7))));
-  const double tail = (sq.hi * sh) * r;
-  DD q = dd::FastTwoSum(sh, 0.5 * sq.hi);
-  q.lo += s.lo + ((0.5 * sq.lo + sh * s.lo) + tail);
-  DD es = dd::FastTwoSum(1.0, q.hi);
-  es.lo += q.lo;
-  es = dd::FastTwoSum(es.hi, es.lo);
-  return {dd::Mul(DD{t::kExp2J128[j][0], t::kExp2J128[j][1]}, es), (k - j) / 128};
+  const double r = c(3) + sh * (c(4) + sh * (c(5) + sh * c(6)));
+  const DD q = dd::FastTwoSum(sh, 0.5 * sq);
+  const double q_lo = q.lo + (sl + (sh * sl + (sq * sh) * r));
+  // 2^(j/128) (1 + q) = th + th qa + th (qb + q_lo) + tm (1 + q) + tl with
+  // th 2^(j/128) to 26 bits and qa q's leading 27 bits: th qa is exact.
+  const double(&tj)[3] = t::kExp2J128Short[j];
+  const double th = tj[0], tm = tj[1];
+  const double qa = FromBits(BitsOf(q.hi) & ~0x3FFFFFFull), qb = q.hi - qa;
+  DD m = dd::FastTwoSum(th, th * qa);
+  m.lo += th * (qb + q_lo) + (tm + (tm * (q.hi + q_lo) + tj[2]));
+  return {dd::FastTwoSum(m.hi, m.lo), (k - j) / 128};
 }
 
 }  // namespace gc::cr::detail

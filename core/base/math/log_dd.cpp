@@ -1,5 +1,6 @@
 // log(x) = e log 2 - log(r) + log(1 + t), where x = 2^e m, r is the table's
-// reciprocal of m to 8 bits, t = m r - 1 (exact, |t| <= 2^-9). Above sqrt 2
+// 1 / (1 + i/256) to 11 bits for the nearest i/256 to m - 1, t = m r - 1
+// (exact, |t| <= 1.11 2^-9 over the table). Above sqrt 2
 // the mantissa is taken as m/2, so that x near 1 from either side meets
 // r = 1 or r = 1/2 with -log r = 0 exactly and log x keeps its relative
 // accuracy however small it is.
@@ -18,11 +19,12 @@ using dd::DD;
 
 // Error of the quick variant, relative to |log x|: the sum e log2 - log r
 // is good to 2^-85 absolute, and |log x| > 0.34 unless e = 0, when it is
-// exact; log(1 + t) = t - t^2/2 + t^3 Q(t) has t and t^2/2 exact as
-// double-doubles, the tail t^3 Q at most 2^-19.5 |t| computed with about 4
-// roundings (2^-51), the truncated term t^11/11 below 2^-93 |t|; and
-// |t| <= 1.02 |log x| whenever e = 0: 2^-70, bound 2^-69.
-// The accurate variant sums the series to t^13 (truncation below 2^-117)
+// exact; log(1 + t) = t - t^2/2 + t^3 Q(t) has t exact as a double-double
+// and t^2/2 within 2^-77 t^2, the tail t^3 Q at most 2^-19.2 |t| computed
+// with about 4 roundings (2^-51), the truncated term t^9/9 below 2^-74 |t|,
+// the sums 2^-104 |t|; and |t| <= 1.02 |log x| whenever e = 0: 2^-69.9,
+// bound 2^-69.
+// The accurate variant sums the series to t^13 (truncation below 2^-116)
 // in double-double, about 30 operations of 2^-104: 2^-99.
 DD LogOf(double x, bool accurate) {
   if (!accurate) return LogQuick(x);
@@ -41,7 +43,7 @@ DD LogOf(double x, bool accurate) {
 }
 
 // Error: as the accurate variant, in triple-double (about 2^-150 per
-// operation), the series to t^17 (truncation below 2^-160): 2^-140.
+// operation), the series to t^17 (truncation below 2^-151): 2^-140.
 td::TD LogOf3(double x) {
   const Reduced red = Reduce(x);
   const auto ed = static_cast<double>(red.e);

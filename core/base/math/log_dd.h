@@ -1,6 +1,8 @@
 // The natural logarithm of a double as a double-double, for pow.
 #pragma once
 
+#include <cstdint>
+
 #include "core/base/math/cr_tables.h"
 #include "core/base/math/double_double.h"
 #include "core/base/math/rounding.h"
@@ -29,15 +31,24 @@ inline Reduced Reduce(double x) {
   }
   const auto bits = BitsOf(x);
   e += static_cast<int>(bits >> 52) - 1023;
-  const double m = FromBits((bits & 0x000FFFFFFFFFFFFFull) | 0x3FF0000000000000ull);
-  const int i = static_cast<int>((m - 1.0) * 256.0 + 0.5);
+  const std::uint64_t fraction = bits & 0x000FFFFFFFFFFFFFull;
+  // The nearest i / 256 to m - 1 (ties up).
+  const int i = static_cast<int>((fraction + (1ull << 43)) >> 44);
   if (i > tables::kLogSplitIndex) ++e;
-  const dd::DD p = dd::TwoProd(m, tables::kLogR[i]);
-  return {i, e, dd::FastTwoSum(p.hi - 1.0, p.lo)};
+  const double m = FromBits(fraction | 0x3FF0000000000000ull);
+  // r_i has 11 bits and m_hi (m to 2^-41) 42: m_hi r_i is exact, within
+  // [0.5, 2] so that m_hi r_i - 1 is exact too, and (m - m_hi) r_i (22
+  // bits) as well. The sum of the two is a multiple of 2^-63 below 2^-8.8:
+  // FastTwoSum is exact even when the first is the smaller (then their sum
+  // is below 2^-40 and fits).
+  const double m_hi = FromBits((fraction | 0x3FF0000000000000ull) & ~0x7FFull);
+  const double r = tables::kLogR[i];
+  return {i, e, dd::FastTwoSum(m_hi * r - 1.0, (m - m_hi) * r)};
 }
 
 // The quick variant of LogOf, inline for pow's quick pass (its error bound
-// is argued in log_dd.cpp).
+// is argued in log_dd.cpp). The result is not normalised: |lo| stays below
+// 2^-50 |hi|.
 [[gnu::always_inline]] inline dd::DD LogQuick(double x) {
   namespace t = tables;
   using dd::DD;
@@ -46,21 +57,24 @@ inline Reduced Reduce(double x) {
   const DD tt = red.t;
   const auto ed = static_cast<double>(red.e);
   const double(&lr)[3] = t::kLogMinusLogR[i];
-  // e log 2 - log r: e times the 42-bit head of log 2 is exact; the rest
-  // of e log 2 (below 2^-32) is rounded once.
-  DD head = dd::TwoSum(ed * t::kLn2Head42[0], lr[0]);
+  // e log 2 - log r: e times the 42-bit head of log 2 is exact, and either
+  // e = 0 or it outweighs |log r| <= 0.35; the rest of e log 2 (below
+  // 2^-32) is rounded once.
+  DD head = dd::FastTwoSum(ed * t::kLn2Head42[0], lr[0]);
   head.lo += ed * t::kLn2Head42[1] + lr[1];
   const double th = tt.hi;
-  const DD sq = dd::TwoSquare(th);
+  // t^2 = ta^2 + tb (th + ta) with ta, th's leading 26 bits: ta^2 exact.
+  const double ta = FromBits(BitsOf(th) & ~0x7FFFFFFull), tb = th - ta;
+  const double sq_hi = ta * ta, sq_lo = tb * (th + ta);
   const auto c = [](int k) { return t::kLog1pSeries[k - 1][0]; };
-  const double q =
-      c(3) + th * (c(4) + th * (c(5) + th * (c(6) + th * (c(7) + th * (c(8) + th * (c(9) + th * c(10)))))));
-  const double tail = (sq.hi * th) * q;
-  DD s = dd::TwoSum(th, -0.5 * sq.hi);
-  s.lo += tt.lo + ((tail - 0.5 * sq.lo) - th * tt.lo);
-  DD r = dd::TwoSum(head.hi, s.hi);
+  const double q = c(3) + th * (c(4) + th * (c(5) + th * (c(6) + th * (c(7) + th * c(8)))));
+  const double tail = ((th * th) * th) * q;
+  DD s = dd::FastTwoSum(th, -0.5 * sq_hi);
+  s.lo += tt.lo + ((tail - 0.5 * sq_lo) - th * tt.lo);
+  // |head| >= 1.98 |t| over the table unless head = 0.
+  DD r = dd::FastTwoSum(head.hi, s.hi);
   r.lo += head.lo + s.lo;
-  return dd::FastTwoSum(r.hi, r.lo);
+  return r;
 }
 
 }  // namespace gc::cr::detail

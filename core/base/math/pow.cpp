@@ -34,9 +34,8 @@ bool IsOddWhole(double v) {
   return static_cast<double>(n) == v && (n & 1) != 0;
 }
 
-// y log x (x > 0, |y| < 2^66) as a double-double.
-inline DD Exponent(double x, double y, bool accurate) {
-  const DD l = accurate ? detail::LogOf(x, true) : detail::LogQuick(x);
+// y l as a double-double (|y| < 2^66, l = log x).
+inline DD Times(double y, DD l) {
   DD z = dd::TwoProd(y, l.hi);
   z.lo += y * l.lo;
   return dd::FastTwoSum(z.hi, z.lo);
@@ -97,11 +96,14 @@ bool ExactPow(double x, double y, double& out) {
 
 // Rounds x^y for finite x > 0, x != 1, finite y with 0 < |y| < 2^66.
 double PositivePow(double x, double y) {
-  DD z = Exponent(x, y, false);
+  // y log x, not normalised (ExpQuick takes |z.lo| up to 2^-40).
+  const DD l = detail::LogQuick(x);
+  DD z = dd::TwoProd(y, l.hi);
+  z.lo += y * l.lo;
   if (z.hi > 710) return kInf;  // e^710 > the largest double
   if (z.hi < -746) return 0;    // e^-746 < 2^-1075, half the least subnormal
   // Relative error bounds: the quick pass has log within 2^-69 (so z within
-  // |z| 2^-69) and exp within 2^-77 + |z| 2^-104; the accurate one 2^-99
+  // |z| 2^-69) and exp within 2^-69 + |z| 2^-104; the accurate one 2^-99
   // for each; the triple-double one 2^-140. Each bound below has a margin.
   const double size = 1 + Mag(z.hi);
   double out;
@@ -114,7 +116,7 @@ double PositivePow(double x, double y) {
   } else if (detail::RoundScaled(r.m, r.e, size * 0x1p-67, out)) {
     return out;
   }
-  z = Exponent(x, y, true);
+  z = Times(y, detail::LogOf(x, true));
   r = detail::ExpOf(z, true);
   if (detail::RoundScaled(r.m, r.e, size * 0x1p-94, out)) return out;
   if (ExactPow(x, y, out)) return out;
@@ -129,6 +131,13 @@ double PositivePow(double x, double y) {
 }  // namespace
 
 double pow(double x, double y) {
+  // The common case first: 0 < x < inf and 0 < |y| < 2^66, one unsigned
+  // comparison each (the bits of +0 minus one wrap around).
+  const std::uint64_t bx = detail::BitsOf(x), by2 = detail::BitsOf(y) << 1;
+  if (bx - 1 < 0x7FEFFFFFFFFFFFFFull && by2 - 1 < (0x4410000000000000ull << 1) - 1) [[likely]] {
+    if (x == 1) return 1.0;
+    return PositivePow(x, y);
+  }
   if (y == 0 || x == 1) return 1.0;
   if (x != x || y != y) return x + y;
   const double ax = Mag(x), ay = Mag(y);
