@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/base/math/atan.h"
 #include "core/base/math/trig_batch.h"
 #include "core/base/numbers.h"
 
@@ -46,7 +47,10 @@ bool ComputeOrbitRow(const PictureState& s, double last_column, OrbitRow& row) {
     row.slope[k] = (Real(oy) / ox).v;
   }
   cr::sincos_n(row.r, row.sin_r, row.cos_r, n);
-  for (int k = 0; k < n; ++k) row.angle[k] = Atn(Real(row.slope[k])).v;
+  // Atn: the arctangent of a finite slope, else the statement fails.
+  cr::atan_n(row.slope, row.angle, n);
+  for (int k = 0; k < n; ++k)
+    if (!std::isfinite(row.slope[k])) row.angle[k] = kFailed;
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include <limits>
 #include <vector>
 
+#include "core/base/math/atan.h"
 #include "core/base/math/trig.h"
 #include "core/base/math/trig_batch.h"
 
@@ -110,6 +111,56 @@ TEST(SinCosN, EveryLengthAndOffsetTouchesExactlyItsElements) {
           ASSERT_EQ(Bits(s[k]), Bits(es)) << "n " << n << " first " << first << " k " << k;
           ASSERT_EQ(Bits(c[k]), Bits(ec)) << "n " << n << " first " << first << " k " << k;
         }
+      }
+    }
+  }
+}
+
+// Arguments whose quick arctangent lies near a rounding boundary (the quick
+// pass, normalised, tested as atan's own test does): lanes that fall back.
+std::vector<double> AtanFallbacks(int wanted) {
+  std::vector<double> out;
+  Lcg g{5};
+  for (int tries = 0; tries < 2000000 && static_cast<int>(out.size()) < wanted; ++tries) {
+    const double x = tries % 2 ? g.Uniform(4) : 1 / g.Uniform(1);
+    const dd::DD r = cr::detail::AtanQuick(std::fabs(x));
+    const double err = 0x1p-64 * r.hi;
+    if (r.hi + (r.lo + err) != r.hi + (r.lo - err)) out.push_back(x);
+  }
+  return out;
+}
+
+std::vector<double> AtanArguments() {
+  std::vector<double> v = SpecialArguments();
+  v.insert(v.end(), {0x1p53, std::nextafter(0x1p53, 0.0), -0x1p53, 0x1p60, 1.0 / 64, 63.0 / 64,
+                     65.0 / 64, 64.0, std::nextafter(1.0, 2.0), std::nextafter(1.0, 0.0)});
+  Lcg g{11};
+  // Slopes: mostly small, some steep (a > 1 takes the other branch).
+  for (int i = 0; i < 20000; ++i) v.push_back(i % 4 == 0 ? 1 / g.Uniform(1) : g.Uniform(i % 4 == 1 ? 1 : 50));
+  for (double h : AtanFallbacks(24)) v.insert(v.end(), {h, 0.5, 3.0, h, h, -h});
+  return v;
+}
+
+TEST(AtanN, FallbackArgumentsExist) { EXPECT_GE(AtanFallbacks(24).size(), 24u); }
+
+TEST(AtanN, SameBitsAsAtanOnEveryElementAndLength) {
+  const std::vector<double> x = AtanArguments();
+  const int n = static_cast<int>(x.size());
+  std::vector<double> out(n, 7.0);
+  cr::atan_n(x.data(), out.data(), n);
+  for (int k = 0; k < n; ++k)
+    ASSERT_EQ(Bits(out[k]), Bits(cr::atan(x[k]))) << std::hexfloat << x[k] << " at " << k;
+  // Short arrays at every offset leave their neighbours alone; in place too.
+  for (int first = 0; first < 4; ++first) {
+    for (int len = 0; len <= 9; ++len) {
+      std::vector<double> o(16, 7.0), in(x.begin() + 40, x.begin() + 56);
+      cr::atan_n(in.data() + first, o.data() + first, len);
+      cr::atan_n(in.data() + first, in.data() + first, len);
+      for (int k = 0; k < 16; ++k) {
+        const bool inside = k >= first && k < first + len;
+        const double want = inside ? cr::atan(x[40 + k]) : 7.0;
+        ASSERT_EQ(Bits(o[k]), Bits(want)) << "len " << len << " first " << first << " k " << k;
+        ASSERT_EQ(Bits(in[k]), Bits(inside ? want : x[40 + k])) << "in place, len " << len;
       }
     }
   }
