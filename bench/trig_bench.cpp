@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/base/math/atan.h"
 #include "core/base/math/trig.h"
+#include "core/base/math/trig_batch.h"
 
 namespace {
 
@@ -45,6 +47,50 @@ double CrSinCos(double x) {
   return s + c;
 }
 
+// A row's worth of arguments at once (the card's orbit takes 701), as
+// sincos_n and as a loop of sincos: ns per element.
+void SinCosLoop(benchmark::State& state) {
+  const std::vector<double> args = Arguments(static_cast<double>(state.range(0)));
+  std::vector<double> s(args.size()), c(args.size());
+  for (auto _ : state) {
+    for (std::size_t k = 0; k < args.size(); ++k) gc::cr::sincos(args[k], &s[k], &c[k]);
+    benchmark::DoNotOptimize(s.data());
+    benchmark::DoNotOptimize(c.data());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(args.size()));
+}
+
+void SinCosN(benchmark::State& state) {
+  const std::vector<double> args = Arguments(static_cast<double>(state.range(0)));
+  std::vector<double> s(args.size()), c(args.size());
+  for (auto _ : state) {
+    gc::cr::sincos_n(args.data(), s.data(), c.data(), static_cast<int>(args.size()));
+    benchmark::DoNotOptimize(s.data());
+    benchmark::DoNotOptimize(c.data());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(args.size()));
+}
+
+void AtanLoop(benchmark::State& state) {
+  const std::vector<double> args = Arguments(static_cast<double>(state.range(0)));
+  std::vector<double> out(args.size());
+  for (auto _ : state) {
+    for (std::size_t k = 0; k < args.size(); ++k) out[k] = gc::cr::atan(args[k]);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(args.size()));
+}
+
+void AtanN(benchmark::State& state) {
+  const std::vector<double> args = Arguments(static_cast<double>(state.range(0)));
+  std::vector<double> out(args.size());
+  for (auto _ : state) {
+    gc::cr::atan_n(args.data(), out.data(), static_cast<int>(args.size()));
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(args.size()));
+}
+
 }  // namespace
 
 BENCHMARK(Run<StdSin>)->Name("std::sin")->Arg(10)->Arg(4000);
@@ -54,5 +100,10 @@ BENCHMARK(Run<CrCos>)->Name("gc::cr::cos")->Arg(10)->Arg(4000);
 BENCHMARK(Run<StdTan>)->Name("std::tan")->Arg(10)->Arg(4000);
 BENCHMARK(Run<CrTan>)->Name("gc::cr::tan")->Arg(10)->Arg(4000);
 BENCHMARK(Run<CrSinCos>)->Name("gc::cr::sincos")->Arg(10)->Arg(4000);
+
+BENCHMARK(SinCosLoop)->Name("sincos loop")->Arg(10)->Arg(4000);
+BENCHMARK(SinCosN)->Name("sincos_n")->Arg(10)->Arg(4000);
+BENCHMARK(AtanLoop)->Name("atan loop")->Arg(10);
+BENCHMARK(AtanN)->Name("atan_n")->Arg(10);
 
 BENCHMARK_MAIN();

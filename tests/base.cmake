@@ -1,6 +1,7 @@
 add_executable(test_platform
   base/numbers_test.cpp
   base/rng_test.cpp
+  base/batch_math_test.cpp
 )
 target_link_libraries(test_platform PRIVATE gc_core GTest::gtest_main)
 gtest_discover_tests(test_platform)

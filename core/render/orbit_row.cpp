@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/base/math/atan.h"
+#include "core/base/math/trig_batch.h"
 #include "core/base/numbers.h"
 
 namespace gc {
@@ -28,7 +30,7 @@ bool ComputeOrbitRow(const PictureState& s, double last_column, OrbitRow& row) {
     row.fi1[k] = fi1;
     row.fit[k] = fit;
   }
-  for (int k = 0; k < n; ++k) cr::sincos(row.fit[k], &row.sin_fit[k], &row.cos_fit[k]);
+  cr::sincos_n(row.fit, row.sin_fit, row.cos_fit, n);
 
   // The centre, the distance to it and the slope towards it.
   const Real r0(s.r0);
@@ -44,8 +46,11 @@ bool ComputeOrbitRow(const PictureState& s, double last_column, OrbitRow& row) {
     // On the centre's vertical (ox = 0) the division fails.
     row.slope[k] = (Real(oy) / ox).v;
   }
-  for (int k = 0; k < n; ++k) cr::sincos(row.r[k], &row.sin_r[k], &row.cos_r[k]);
-  for (int k = 0; k < n; ++k) row.angle[k] = Atn(Real(row.slope[k])).v;
+  cr::sincos_n(row.r, row.sin_r, row.cos_r, n);
+  // Atn: the arctangent of a finite slope, else the statement fails.
+  cr::atan_n(row.slope, row.angle, n);
+  for (int k = 0; k < n; ++k)
+    if (!std::isfinite(row.slope[k])) row.angle[k] = kFailed;
   double fi = s.fi;
   for (int k = 0; k < n; ++k) {
     Let(fi, Real(row.angle[k]));

@@ -13,6 +13,7 @@
 #include <limits>
 
 #include "core/base/math/cr_tables.h"
+#include "core/base/math/lanes.h"
 #include "core/base/math/rounding.h"
 
 namespace gc::cr {
@@ -55,12 +56,18 @@ td::TD Turned(td::TD a, Turn turn) {
   return a;
 }
 
+// The quick pass's arithmetic is written for T = double and for a vector of
+// doubles (atan_n below), so each lane does the scalar's operations.
+template <class T>
+using Pair = lanes::Pair<T>;
+
 // c v exactly, for c = i / 64 with 0 <= i <= 64: c has at most 7
 // significant bits, so c times either 26-bit half of v is exact and
 // Dekker's product needs only v split.
-inline DD TimesKnot(double c, double v) {
-  const double p = c * v;
-  const DD vs = dd::Split(v);
+template <class T>
+[[gnu::always_inline]] inline Pair<T> TimesKnot(T c, T v) {
+  const T p = c * v;
+  const Pair<T> vs = lanes::Split(v);
   return {p, (c * vs.hi - p) + c * vs.lo};
 }
 
@@ -83,21 +90,29 @@ inline DD TimesKnot(double c, double v) {
 // - The last sums round three times at about 2^-105 R and the table entry
 //   is within 2^-106 of T_i (|T_i| <= 2R).
 // Total below 2^-65.5 R.
-[[gnu::always_inline]] inline DD FromQuotient(DD num, DD den, int i, int turn) {
-  const double inv = 1.0 / den.hi;
-  const double qh = dd::Split(num.hi * inv).hi;
-  const DD ds = dd::Split(den.hi);
-  const double rem = ((num.hi - qh * ds.hi) - qh * ds.lo) + (num.lo - qh * den.lo);
-  const double ulo = rem * inv;
-  const double v = qh + ulo;
-  const double v2 = v * v;
+// base0 + base1 is the table's entry T_i of the turn, sign its s.
+template <class T>
+[[gnu::always_inline]] inline Pair<T> FromQuotientT(Pair<T> num, Pair<T> den, T base0, T base1, T sign) {
+  const T inv = 1.0 / den.hi;
+  const T qh = lanes::Split(num.hi * inv).hi;
+  const Pair<T> ds = lanes::Split(den.hi);
+  const T rem = ((num.hi - qh * ds.hi) - qh * ds.lo) + (num.lo - qh * den.lo);
+  const T ulo = rem * inv;
+  const T v = qh + ulo;
+  const T v2 = v * v;
   const auto coef = [](int k) { return t::kAtanSeries[k][0]; };
-  const double tail = (v * v2) * (coef(1) + v2 * (coef(2) + v2 * (coef(3) + v2 * coef(4))));
+  const T tail = (v * v2) * (coef(1) + v2 * (coef(2) + v2 * (coef(3) + v2 * coef(4))));
+  Pair<T> s = lanes::TwoSum(base0, sign * qh);
+  s.lo += base1 + sign * (ulo + tail);
+  return s;
+}
+
+template <class P>
+[[gnu::always_inline]] inline DD FromQuotient(P num, P den, int i, int turn) {
   const double(&base)[2] = t::kAtanTurned[turn][i];
   const double sign = turn & 1 ? -1.0 : 1.0;
-  DD s = dd::TwoSum(base[0], sign * qh);
-  s.lo += base[1] + sign * (ulo + tail);
-  return s;
+  const Pair<double> s = FromQuotientT<double>({num.hi, num.lo}, {den.hi, den.lo}, base[0], base[1], sign);
+  return {s.hi, s.lo};
 }
 
 // The quick pass for atan(y / x), doubles 0 <= y <= x, x > 0 (y/x >= 2^-58
@@ -109,7 +124,7 @@ inline DD TimesKnot(double c, double v) {
 [[gnu::always_inline]] inline DD Quick(double y, double x, int turn) {
   const int i = static_cast<int>(y / x * 64.0 + 0.5);
   const double c = i * 0x1p-6;
-  const DD cx = TimesKnot(c, x), cy = TimesKnot(c, y);
+  const Pair<double> cx = TimesKnot(c, x), cy = TimesKnot(c, y);
   DD den = dd::FastTwoSum(x, cy.hi);  // x >= c y
   den.lo += cy.lo;
   return FromQuotient(dd::FastTwoSum(y - cx.hi, -cx.lo), den, i, turn);
@@ -121,13 +136,13 @@ inline DD TimesKnot(double c, double v) {
   if (a > 1.0) {  // pi/2 - atan(1/a): u = (1 - c a) / (a + c)
     const int i = static_cast<int>(64.0 / a + 0.5);
     const double c = i * 0x1p-6;
-    const DD ca = TimesKnot(c, a);
+    const Pair<double> ca = TimesKnot(c, a);
     return FromQuotient(dd::FastTwoSum(1.0 - ca.hi, -ca.lo), dd::FastTwoSum(a, c), i, 1);
   }
   // u = (a - c) / (1 + c a), a - c exact by Sterbenz.
   const int i = static_cast<int>(a * 64.0 + 0.5);
   const double c = i * 0x1p-6;
-  const DD ca = TimesKnot(c, a);
+  const Pair<double> ca = TimesKnot(c, a);
   DD den = dd::FastTwoSum(1.0, ca.hi);
   den.lo += ca.lo;
   return FromQuotient({a - c, 0.0}, den, i, 0);
@@ -235,6 +250,62 @@ double atan(double x) {
   const bool big = a > 1.0;
   const double r = Rounded(QuickAtan(a), big ? 1.0 : a, big ? a : 1.0, big ? Turn::kHalfMinus : Turn::kNone);
   return detail::WithSign(r, neg);
+}
+
+namespace {
+
+using lanes::D2;
+using lanes::I2;
+
+// QuickAtan's two branches on two lanes of magnitudes 2^-27 <= a < 2^53,
+// each lane taking its own branch's values: the same operations as the
+// scalar's, rounded the same. Returns the candidates and a mask of the
+// lanes the rounding test settles.
+[[gnu::always_inline]] inline I2 Atan2Lanes(D2 a, D2& out) {
+  const D2 one = {1.0, 1.0};
+  const I2 big = (I2)(a > one);
+  // The knot: 64 / a for a > 1, else a * 64.
+  const D2 knot_of = lanes::Select(big, 64.0 / a + 0.5, a * 64.0 + 0.5);
+  const int i0 = static_cast<int>(knot_of[0]), i1 = static_cast<int>(knot_of[1]);
+  const D2 c = D2{static_cast<double>(i0), static_cast<double>(i1)} * 0x1p-6;
+  const Pair<D2> ca = TimesKnot(c, a);
+  // a > 1: u = (1 - c a) / (a + c), turned by pi/2 - .
+  const Pair<D2> num_big = lanes::FastTwoSum(one - ca.hi, -ca.lo);
+  const Pair<D2> den_big = lanes::FastTwoSum(a, c);
+  // a <= 1: u = (a - c) / (1 + c a).
+  const Pair<D2> num_small = {a - c, D2{0.0, 0.0}};
+  Pair<D2> den_small = lanes::FastTwoSum(one, ca.hi);
+  den_small.lo += ca.lo;
+  const Pair<D2> num = {lanes::Select(big, num_big.hi, num_small.hi), lanes::Select(big, num_big.lo, num_small.lo)};
+  const Pair<D2> den = {lanes::Select(big, den_big.hi, den_small.hi), lanes::Select(big, den_big.lo, den_small.lo)};
+  const double(&b0)[2] = t::kAtanTurned[big[0] ? 1 : 0][i0];
+  const double(&b1)[2] = t::kAtanTurned[big[1] ? 1 : 0][i1];
+  const D2 sign = lanes::Select(big, D2{-1.0, -1.0}, one);
+  const Pair<D2> r = FromQuotientT(num, den, D2{b0[0], b1[0]}, D2{b0[1], b1[1]}, sign);
+  // Rounded's test.
+  const D2 err = kQuickTest * r.hi;
+  out = r.hi + (r.lo + err);
+  return (I2)(out == r.hi + (r.lo - err));
+}
+
+}  // namespace
+
+void atan_n(const double* x, double* out, int n) {
+  int k = 0;
+  for (; k + lanes::kWidth <= n; k += lanes::kWidth) {
+    const D2 v = lanes::Load(x + k);
+    const D2 a = lanes::Magnitude(v);
+    const D2 low = {0x1p-27, 0x1p-27}, high = {0x1p53, 0x1p53};
+    const I2 fast = (I2)((a >= low) & (a < high));  // false for NaN
+    D2 r;
+    // Lanes left to the scalar compute on 1 instead (no NaN or slow paths).
+    const I2 settled = Atan2Lanes(lanes::Select(fast, a, D2{1.0, 1.0}), r) & fast;
+    const D2 zero = {0.0, 0.0};
+    lanes::Store(out + k, lanes::Select((I2)(v < zero), -r, r));
+    if (settled[0] == 0) out[k] = atan(v[0]);
+    if (settled[1] == 0) out[k + 1] = atan(v[1]);
+  }
+  for (; k < n; ++k) out[k] = atan(x[k]);
 }
 
 double atan2(double y, double x) {

@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "core/base/math/double_double.h"
+#include "core/base/math/lanes.h"
 #include "core/base/math/trig_tables.h"
 
 namespace gc::cr {
@@ -36,7 +37,7 @@ inline constexpr int kTableMask = 255;
 inline constexpr int kQuarterTurn = 64;  // cos v = sin(v + 64 pi/128)
 
 // Clears the sign bit (exact; one instruction, no branch).
-inline double Magnitude(double v) { return std::fabs(v); }
+using lanes::Magnitude;
 
 // Error bound of one fast estimate h + lo of f(j pi/128 + r), proved in
 // Combine below and checked against MPFR by tests/math/trig_check.cpp:
@@ -52,38 +53,46 @@ inline constexpr double kQuotientEps = 0x1p-98;
 
 // r = hi + lo (|lo| <= ulp(hi) / 2, |hi| < pi/256 + 2^-40), also as
 // head + tail with head a multiple of 2^-32 (26 bits, so head^2 and a
-// 27-bit table head times head are exact), and the short series.
-struct Angle {
-  double hi, lo, head, tail;
-  double half_sq;  // head^2 / 2, exact
-  double cos_head; // 1 - half_sq, rounded (multiplies only the table tails)
-  double sm;       // sin r - r
-  double cm;       // cos r - 1 + half_sq
+// 27-bit table head times head are exact), and the short series. T is
+// double, or a vector of them (trig_batch.cpp): the fast step up to the
+// rounding test is written once for both, so each lane does the same IEEE
+// operations in the same order.
+template <class T>
+struct AngleT {
+  T hi, lo, head, tail;
+  T half_sq;  // head^2 / 2, exact
+  T cos_head; // 1 - half_sq, rounded (multiplies only the table tails)
+  T sm;       // sin r - r
+  T cm;       // cos r - 1 + half_sq
 };
+using Angle = AngleT<double>;
 
-[[gnu::always_inline]] inline Angle AngleOf(double hi, double lo) {
-  Angle a;
+template <class T>
+[[gnu::always_inline]] inline AngleT<T> AngleOf(T hi, T lo) {
+  AngleT<T> a;
   a.hi = hi;
   a.lo = lo;
   a.head = (hi + kHeadShifter) - kHeadShifter;
   a.tail = (hi - a.head) + lo;  // hi - head is exact; |tail| <= 2^-33 + 2^-59
   a.half_sq = 0.5 * (a.head * a.head);
-  a.cos_head = 1 - a.half_sq;
-  const double z = hi * hi;
+  a.cos_head = 1.0 - a.half_sq;
+  const T z = hi * hi;
   // Taylor terms past r^9 (sin) and r^8 (cos) are below 2^-85 for |r| < 2^-6.3.
-  const double ps = z * (-1.0 / 6 + z * (1.0 / 120 + z * (-1.0 / 5040 + z * (1.0 / 362880))));
+  const T ps = z * (-1.0 / 6 + z * (1.0 / 120 + z * (-1.0 / 5040 + z * (1.0 / 362880))));
   a.sm = hi * ps - lo * (0.5 * z);  // the second term: d(-r^3/6) for r = hi + lo
   // r^2/2 = half_sq + tail (head + tail/2) exactly.
-  const double pc = (z * z) * (1.0 / 24 + z * (-1.0 / 720 + z * (1.0 / 40320)));
+  const T pc = (z * z) * (1.0 / 24 + z * (-1.0 / 720 + z * (1.0 / 40320)));
   a.cm = pc - a.tail * (a.head + 0.5 * a.tail);
   return a;
 }
 
 // An estimate of f(x) as h + lo (not normalised), within err of the exact value.
-struct Estimate {
-  dd::DD v;
-  double err = 0;
+template <class T>
+struct EstimateT {
+  std::conditional_t<lanes::kScalar<T>, dd::DD, lanes::Pair<T>> v;
+  T err{};
 };
+using Estimate = EstimateT<double>;
 
 // P cos r + Q sin r for the table rows P = sin a, Q = sin(a + pi/2) = cos a:
 // sin(a + r) with rows j, j + 64; cos(a + r) with rows j + 64, j + 128.
@@ -106,16 +115,18 @@ struct Estimate {
 // The rounding test rounds lo -+ err before adding h, by up to u (|lo| +
 // err) <= u |qs| + 2^-78 R + 2^-86: one more u |qs| in kCubeEps, and the
 // slack of kRelEps and kAbsEps over the sums above, leave room for it.
-[[gnu::always_inline]] inline Estimate Combine(const double* p, const double* q, const Angle& a) {
-  const double prod = q[0] * a.head;  // exact
-  const double h0 = p[0] + prod;
-  const double l0 = prod - (h0 - p[0]);
-  const double sq = p[0] * a.half_sq;
-  const double h = h0 - sq;
-  const double l1 = (h0 - h) - sq;
-  const double qs = q[2] * a.sm;
-  const double lo = (((((l0 + l1) + p[1] * a.cos_head) + q[0] * a.tail) + q[1] * a.hi) + p[2] * a.cm) + qs;
-  Estimate e;
+// p[i] and q[i] are the rows' parts (per lane for vectors).
+template <class T, class Rows>
+[[gnu::always_inline]] inline EstimateT<T> Combine(const Rows& p, const Rows& q, const AngleT<T>& a) {
+  const T prod = q[0] * a.head;  // exact
+  const T h0 = p[0] + prod;
+  const T l0 = prod - (h0 - p[0]);
+  const T sq = p[0] * a.half_sq;
+  const T h = h0 - sq;
+  const T l1 = (h0 - h) - sq;
+  const T qs = q[2] * a.sm;
+  const T lo = (((((l0 + l1) + p[1] * a.cos_head) + q[0] * a.tail) + q[1] * a.hi) + p[2] * a.cm) + qs;
+  EstimateT<T> e;
   e.v = {h, lo};
   e.err = ((kSquareEps * Magnitude(sq) + kCubeEps * Magnitude(qs)) + kRelEps * Magnitude(h)) + kAbsEps;
   return e;
@@ -132,15 +143,29 @@ struct Reduced {
   Angle a;
 };
 
+// The same for double or vector x: k sits in the low bits of `shifted`
+// (two's complement).
+template <class T>
+struct ReducedT {
+  T shifted;
+  AngleT<T> a;
+};
+
+template <class T>
+[[gnu::always_inline]] inline ReducedT<T> ReduceModerateT(T x) {
+  const T shifted = x * kStepsPerRadian + kRoundShifter;
+  const T kd = shifted - kRoundShifter;
+  const T y1 = x - kd * kPiStep1;
+  const lanes::Pair<T> s = lanes::TwoSum(y1, -(kd * kPiStep2));
+  const lanes::Pair<T> r = lanes::TwoSum(s.hi, s.lo - kd * kPiStep3);
+  return {shifted, AngleOf(r.hi, r.lo)};
+}
+
 [[gnu::always_inline]] inline Reduced ReduceModerate(double x) {
-  const double shifted = x * kStepsPerRadian + kRoundShifter;
-  const double kd = shifted - kRoundShifter;
+  const ReducedT<double> red = ReduceModerateT(x);
   std::uint64_t bits;
-  std::memcpy(&bits, &shifted, sizeof bits);  // k in the low bits, two's complement
-  const double y1 = x - kd * kPiStep1;
-  const dd::DD s = dd::TwoSum(y1, -(kd * kPiStep2));
-  const dd::DD r = dd::TwoSum(s.hi, s.lo - kd * kPiStep3);
-  return {static_cast<unsigned>(bits), AngleOf(r.hi, r.lo)};
+  std::memcpy(&bits, &red.shifted, sizeof bits);  // k in the low bits, two's complement
+  return {static_cast<unsigned>(bits), red.a};
 }
 
 template <Kind K>
@@ -168,9 +193,11 @@ inline Estimate Moderate(double x) {
 
 // The nearest double, if the whole interval v +- err rounds to it. v need
 // not be normalised: the bounds leave room for the rounding of lo -+ err.
-inline bool RoundsSafely(const Estimate& e, double& out) {
-  const double a = e.v.hi + (e.v.lo - e.err);
-  const double b = e.v.hi + (e.v.lo + e.err);
+// For vectors, per lane: the candidate, and a mask of the settled lanes.
+template <class T>
+[[gnu::always_inline]] inline auto RoundsSafely(const EstimateT<T>& e, T& out) {
+  const T a = e.v.hi + (e.v.lo - e.err);
+  const T b = e.v.hi + (e.v.lo + e.err);
   out = a;
   return a == b;
 }

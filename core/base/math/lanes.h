@@ -1,0 +1,94 @@
+// Arithmetic written once for a double and for a vector of doubles, so that
+// an array evaluation does, lane for lane, exactly the IEEE operations of the
+// one-at-a-time code (the same order, no contraction: the same bits).
+//
+// Vectors are the compiler's generic vectors (GCC and clang), which become
+// SSE2 on x86-64, simd128 on WebAssembly, and pairs of doubles elsewhere.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+namespace gc::lanes {
+
+typedef double D2 __attribute__((vector_size(16)));
+typedef std::int64_t I2 __attribute__((vector_size(16)));
+inline constexpr int kWidth = 2;
+
+template <class T>
+inline constexpr bool kScalar = std::is_same_v<T, double>;
+
+// |v|: the sign bit cleared (exact).
+template <class T>
+[[gnu::always_inline]] inline T Magnitude(T v) {
+  if constexpr (kScalar<T>) {
+    return std::fabs(v);
+  } else {
+    I2 bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    bits &= INT64_MAX;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+  }
+}
+
+template <class T>
+struct Pair {
+  T hi, lo;
+};
+
+// a + b exactly, given |a| >= |b| (or a == 0); as dd::FastTwoSum.
+template <class T>
+[[gnu::always_inline]] inline Pair<T> FastTwoSum(T a, T b) {
+  const T s = a + b;
+  const T e = b - (s - a);
+  return {s, e};
+}
+
+// a + b exactly; as dd::TwoSum.
+template <class T>
+[[gnu::always_inline]] inline Pair<T> TwoSum(T a, T b) {
+  const T s = a + b;
+  const T bb = s - a;
+  const T e = (a - (s - bb)) + (b - bb);
+  return {s, e};
+}
+
+// The 26-bit halves of a; as dd::Split.
+template <class T>
+[[gnu::always_inline]] inline Pair<T> Split(T a) {
+  constexpr double kSplitter = 134217729.0;  // 2^27 + 1
+  const T t = kSplitter * a;
+  const T hi = t - (t - a);
+  return {hi, a - hi};
+}
+
+[[gnu::always_inline]] inline D2 Load(const double* p) {
+  D2 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+[[gnu::always_inline]] inline void Store(double* p, D2 v) { std::memcpy(p, &v, sizeof v); }
+
+// Lane by lane: where the mask (all ones or all zeros per lane) is set, a,
+// else b.
+[[gnu::always_inline]] inline D2 Select(I2 mask, D2 a, D2 b) {
+  I2 ia, ib;
+  std::memcpy(&ia, &a, sizeof ia);
+  std::memcpy(&ib, &b, sizeof ib);
+  const I2 r = (ia & mask) | (ib & ~mask);
+  D2 out;
+  std::memcpy(&out, &r, sizeof out);
+  return out;
+}
+
+// The raw bits of each lane.
+[[gnu::always_inline]] inline I2 BitsOf(D2 v) {
+  I2 bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
+
+}  // namespace gc::lanes

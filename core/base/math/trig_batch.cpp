@@ -1,0 +1,63 @@
+// The fast step of trig.h on two lanes at once. The reduction, the series
+// and the combination with the table are trig.h's own templates
+// instantiated on a vector, so each lane does the scalar's operations in the
+// scalar's order; only the table rows are read per lane. A lane the fast
+// step cannot settle (outside 2^-27 <= |x| < 2^20, NaN, or a failed rounding
+// test) is redone by cr::sincos itself.
+#include "core/base/math/trig_batch.h"
+
+#include "core/base/math/lanes.h"
+#include "core/base/math/trig.h"
+
+namespace gc::cr {
+namespace {
+
+using lanes::D2;
+using lanes::I2;
+using namespace trig_internal;
+
+// Rows k0 and k1 of the table, part by part.
+struct Rows2 {
+  D2 part[3];
+  [[gnu::always_inline]] const D2& operator[](int i) const { return part[i]; }
+};
+
+[[gnu::always_inline]] inline Rows2 Gather(unsigned k0, unsigned k1) {
+  const double* a = Row(k0);
+  const double* b = Row(k1);
+  return {{D2{a[0], b[0]}, D2{a[1], b[1]}, D2{a[2], b[2]}}};
+}
+
+// x[0], x[1] into s and c.
+[[gnu::always_inline]] inline void SinCos2(const double* x, double* s, double* c) {
+  const D2 v = lanes::Load(x);
+  const D2 ax = Magnitude(v);
+  const D2 low = {0x1p-27, 0x1p-27}, high = {0x1p20, 0x1p20};
+  const I2 fast = (I2)((ax >= low) & (ax < high));  // false for NaN
+  // Lanes left to the scalar compute on 1 instead (no NaN or slow paths).
+  const D2 one = {1.0, 1.0};
+  const ReducedT<D2> red = ReduceModerateT(lanes::Select(fast, v, one));
+  const I2 bits = lanes::BitsOf(red.shifted);
+  const unsigned k0 = static_cast<unsigned>(bits[0]), k1 = static_cast<unsigned>(bits[1]);
+  const Rows2 sin_rows = Gather(k0, k1);
+  const Rows2 cos_rows = Gather(k0 + kQuarterTurn, k1 + kQuarterTurn);
+  const Rows2 neg_sin_rows = Gather(k0 + 2 * kQuarterTurn, k1 + 2 * kQuarterTurn);
+  const EstimateT<D2> es = Combine(sin_rows, cos_rows, red.a);
+  const EstimateT<D2> ec = Combine(cos_rows, neg_sin_rows, red.a);
+  D2 so, co;
+  const I2 settled = (I2)RoundsSafely(es, so) & (I2)RoundsSafely(ec, co) & fast;
+  lanes::Store(s, so);
+  lanes::Store(c, co);
+  if (settled[0] == 0) cr::sincos(v[0], s, c);
+  if (settled[1] == 0) cr::sincos(v[1], s + 1, c + 1);
+}
+
+}  // namespace
+
+void sincos_n(const double* x, double* s, double* c, int n) {
+  int k = 0;
+  for (; k + lanes::kWidth <= n; k += lanes::kWidth) SinCos2(x + k, s + k, c + k);
+  for (; k < n; ++k) cr::sincos(x[k], s + k, c + k);
+}
+
+}  // namespace gc::cr

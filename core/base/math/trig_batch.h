@@ -1,0 +1,11 @@
+// sin and cos over whole arrays: the same bits as cr::sincos on each
+// element, two elements at a time where the fast step settles both.
+#pragma once
+
+namespace gc::cr {
+
+// s[k] = sin(x[k]) and c[k] = cos(x[k]) for 0 <= k < n, exactly as
+// cr::sincos gives them. s and c must not overlap x.
+void sincos_n(const double* x, double* s, double* c, int n);
+
+}  // namespace gc::cr

@@ -1,0 +1,170 @@
+// The array functions against the one-at-a-time ones, bit for bit, on every
+// kind of argument: card-range values, arguments near multiples of pi/128
+// and pi/2, ones whose fast step fails its rounding test (so a lane falls
+// back to the scalar), tiny, subnormal, huge, signed zeros, infinities and
+// NaN; at every array length up to 9 and every start offset.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "core/base/math/atan.h"
+#include "core/base/math/trig.h"
+#include "core/base/math/trig_batch.h"
+
+namespace gc {
+namespace {
+
+std::uint64_t Bits(double v) {
+  std::uint64_t b;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+
+struct Lcg {
+  std::uint64_t s;
+  double Uniform(double half_width) {
+    s = s * 6364136223846793005u + 1442695040888963407u;
+    return (static_cast<double>(s >> 11) * 0x1p-53 * 2 - 1) * half_width;
+  }
+};
+
+// Arguments whose fast sine or cosine the rounding test does not settle.
+std::vector<double> TrigFallbacks(int wanted) {
+  using namespace cr::trig_internal;
+  std::vector<double> out;
+  Lcg g{99};
+  for (int tries = 0; tries < 20000000 && static_cast<int>(out.size()) < wanted; ++tries) {
+    const double x = g.Uniform(tries % 2 ? 10 : 3000);
+    double v;
+    if (!RoundsSafely(Moderate<Kind::kSin>(x), v) || !RoundsSafely(Moderate<Kind::kCos>(x), v))
+      out.push_back(x);
+  }
+  return out;
+}
+
+std::vector<double> SpecialArguments() {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  std::vector<double> v = {0.0, -0.0, kInf, -kInf, std::numeric_limits<double>::quiet_NaN(),
+                           -std::numeric_limits<double>::quiet_NaN(), 0x1p-1074, -0x1p-1074,
+                           0x1p-1022, 0x0.8p-1022, 0x1p-27, std::nextafter(0x1p-27, 0.0), -0x1p-27,
+                           0x1p-30, 0x1p20, std::nextafter(0x1p20, 0.0), -0x1p20, 0x1p21, 1e22,
+                           -1e300, 0x1.fffffffffffffp1023, 1.0, -1.0};
+  // Near k pi/128 (the table's knots and the reduction's ties) and k pi/2.
+  for (int k = -1200; k <= 1200; k += 7) {
+    for (double step : {M_PI / 128, M_PI / 2}) {
+      double x = k * step;
+      for (int u = 0; u < 3; ++u) {
+        v.push_back(x);
+        x = std::nextafter(x, kInf);
+      }
+    }
+  }
+  return v;
+}
+
+std::vector<double> TrigArguments() {
+  std::vector<double> v = SpecialArguments();
+  Lcg g{7};
+  for (int i = 0; i < 20000; ++i) v.push_back(g.Uniform(i % 3 == 0 ? 10 : i % 3 == 1 ? 60 : 5000));
+  const std::vector<double> hard = TrigFallbacks(24);
+  // Each hard argument in both lanes, beside easy ones and beside each other.
+  for (double h : hard) {
+    v.insert(v.end(), {h, 0.5, 0.25, h, h, h});
+  }
+  return v;
+}
+
+TEST(SinCosN, FallbackArgumentsExist) {
+  // Without them the lanes' fallback would go untested.
+  EXPECT_GE(TrigFallbacks(24).size(), 24u);
+}
+
+TEST(SinCosN, SameBitsAsSinCosOnEveryElement) {
+  const std::vector<double> x = TrigArguments();
+  const int n = static_cast<int>(x.size());
+  std::vector<double> s(n, 7.0), c(n, 7.0);
+  cr::sincos_n(x.data(), s.data(), c.data(), n);
+  for (int k = 0; k < n; ++k) {
+    double es, ec;
+    cr::sincos(x[k], &es, &ec);
+    ASSERT_EQ(Bits(s[k]), Bits(es)) << "sin " << std::hexfloat << x[k] << " at " << k;
+    ASSERT_EQ(Bits(c[k]), Bits(ec)) << "cos " << std::hexfloat << x[k] << " at " << k;
+  }
+}
+
+TEST(SinCosN, EveryLengthAndOffsetTouchesExactlyItsElements) {
+  std::vector<double> x = TrigArguments();
+  x.resize(64 + 13);
+  for (int offset = 0; offset < 4; ++offset) {
+    for (int n = 0; n <= 9; ++n) {
+      for (int start = 0; start + offset + n + 1 <= static_cast<int>(x.size()); start += 9) {
+        const int first = start + offset;
+        std::vector<double> s(x.size(), 7.0), c(x.size(), 7.0);
+        cr::sincos_n(x.data() + first, s.data() + first, c.data() + first, n);
+        for (int k = 0; k < static_cast<int>(x.size()); ++k) {
+          double es = 7.0, ec = 7.0;
+          if (k >= first && k < first + n) cr::sincos(x[k], &es, &ec);
+          ASSERT_EQ(Bits(s[k]), Bits(es)) << "n " << n << " first " << first << " k " << k;
+          ASSERT_EQ(Bits(c[k]), Bits(ec)) << "n " << n << " first " << first << " k " << k;
+        }
+      }
+    }
+  }
+}
+
+// Arguments whose quick arctangent lies near a rounding boundary (the quick
+// pass, normalised, tested as atan's own test does): lanes that fall back.
+std::vector<double> AtanFallbacks(int wanted) {
+  std::vector<double> out;
+  Lcg g{5};
+  for (int tries = 0; tries < 2000000 && static_cast<int>(out.size()) < wanted; ++tries) {
+    const double x = tries % 2 ? g.Uniform(4) : 1 / g.Uniform(1);
+    const dd::DD r = cr::detail::AtanQuick(std::fabs(x));
+    const double err = 0x1p-64 * r.hi;
+    if (r.hi + (r.lo + err) != r.hi + (r.lo - err)) out.push_back(x);
+  }
+  return out;
+}
+
+std::vector<double> AtanArguments() {
+  std::vector<double> v = SpecialArguments();
+  v.insert(v.end(), {0x1p53, std::nextafter(0x1p53, 0.0), -0x1p53, 0x1p60, 1.0 / 64, 63.0 / 64,
+                     65.0 / 64, 64.0, std::nextafter(1.0, 2.0), std::nextafter(1.0, 0.0)});
+  Lcg g{11};
+  // Slopes: mostly small, some steep (a > 1 takes the other branch).
+  for (int i = 0; i < 20000; ++i) v.push_back(i % 4 == 0 ? 1 / g.Uniform(1) : g.Uniform(i % 4 == 1 ? 1 : 50));
+  for (double h : AtanFallbacks(24)) v.insert(v.end(), {h, 0.5, 3.0, h, h, -h});
+  return v;
+}
+
+TEST(AtanN, FallbackArgumentsExist) { EXPECT_GE(AtanFallbacks(24).size(), 24u); }
+
+TEST(AtanN, SameBitsAsAtanOnEveryElementAndLength) {
+  const std::vector<double> x = AtanArguments();
+  const int n = static_cast<int>(x.size());
+  std::vector<double> out(n, 7.0);
+  cr::atan_n(x.data(), out.data(), n);
+  for (int k = 0; k < n; ++k)
+    ASSERT_EQ(Bits(out[k]), Bits(cr::atan(x[k]))) << std::hexfloat << x[k] << " at " << k;
+  // Short arrays at every offset leave their neighbours alone; in place too.
+  for (int first = 0; first < 4; ++first) {
+    for (int len = 0; len <= 9; ++len) {
+      std::vector<double> o(16, 7.0), in(x.begin() + 40, x.begin() + 56);
+      cr::atan_n(in.data() + first, o.data() + first, len);
+      cr::atan_n(in.data() + first, in.data() + first, len);
+      for (int k = 0; k < 16; ++k) {
+        const bool inside = k >= first && k < first + len;
+        const double want = inside ? cr::atan(x[40 + k]) : 7.0;
+        ASSERT_EQ(Bits(o[k]), Bits(want)) << "len " << len << " first " << first << " k " << k;
+        ASSERT_EQ(Bits(in[k]), Bits(inside ? want : x[40 + k])) << "in place, len " << len;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace gc
