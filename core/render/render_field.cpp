@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/base/math/trig_batch.h"
 #include "core/params/params.h"
 #include "core/render/orbit_row.h"
 #include "core/render/render.h"
@@ -124,8 +125,7 @@ void ScanRowAtOnce(Picture& f, const RowPlan& plan, Memo& memo, double last_colu
     b.angle[2][k] = (Real(s.blt) / 50).v;
   }
   const int n = k;
-  for (int a = 0; a < 3; ++a)
-    for (int m = 0; m < n; ++m) cr::sincos(b.angle[a][m], &b.sin[a][m], &b.cos[a][m]);
+  for (int a = 0; a < 3; ++a) cr::sincos_n(b.angle[a], b.sin[a], b.cos[a], n);
   // The figures read only i and j, the brush colour and fi1 of their own
   // position, besides what the figures themselves carry on.
   k = 0;

@@ -161,11 +161,18 @@ template <class T>
   return {shifted, AngleOf(r.hi, r.lo)};
 }
 
+// ReduceModerateT for one double, written out: through the template GCC 12
+// kept the scalar's values in memory (a tenth slower sine); the same
+// operations in the same order.
 [[gnu::always_inline]] inline Reduced ReduceModerate(double x) {
-  const ReducedT<double> red = ReduceModerateT(x);
+  const double shifted = x * kStepsPerRadian + kRoundShifter;
+  const double kd = shifted - kRoundShifter;
   std::uint64_t bits;
-  std::memcpy(&bits, &red.shifted, sizeof bits);  // k in the low bits, two's complement
-  return {static_cast<unsigned>(bits), red.a};
+  std::memcpy(&bits, &shifted, sizeof bits);  // k in the low bits, two's complement
+  const double y1 = x - kd * kPiStep1;
+  const dd::DD s = dd::TwoSum(y1, -(kd * kPiStep2));
+  const dd::DD r = dd::TwoSum(s.hi, s.lo - kd * kPiStep3);
+  return {static_cast<unsigned>(bits), AngleOf(r.hi, r.lo)};
 }
 
 template <Kind K>
