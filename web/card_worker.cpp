@@ -17,8 +17,10 @@
 namespace gc::web {
 namespace {
 
-// About one display frame between pictures of a card in progress.
-constexpr double kFrameIntervalMs = 1000.0 / 60;
+// Pictures of a card in progress, 30 a second: each is a copy of the whole
+// canvas, converted, posted and painted by the page, and at 60 a second they
+// took a quarter of a short card's time.
+constexpr double kFrameIntervalMs = 1000.0 / 30;
 
 struct PageWindow {
   PageWindow() { events.Attach(form); }
