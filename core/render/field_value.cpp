@@ -50,7 +50,8 @@ void FieldValueOf(Picture& f, const PositionTrig& t) {
 template <int P>
 constexpr FieldStage Stage() {
   return {&FieldValueOf<P>, P == 8 || P == 9 || P == 10 || P == 14, P == 9 || P == 10, P == 5,
-          HasTerms(P) ? &TermsOf<P> : nullptr};
+          HasTerms(P) ? &TermsOf<P> : nullptr,
+          P == 7 ? TangentOf::kFi : P == 8 ? TangentOf::kR : TangentOf::kNeither};
 }
 
 }  // namespace

@@ -59,7 +59,12 @@ bool ComputeOrbitRow(const PictureState& s, double last_column, OrbitRow& row) {
   return true;
 }
 
-void ComputeTermsRow(TermFn terms, const double* sin_x, OrbitRow& row) {
+void ComputeTermsRow(const FieldStage& stage, const double* sin_x, OrbitRow& row) {
+  if (stage.tangent != TangentOf::kNeither) {  // the same values as its TermFn
+    cr::tan_n(stage.tangent == TangentOf::kFi ? row.fi : row.r, row.term_a, row.positions);
+    return;
+  }
+  const TermFn terms = stage.terms;
   for (int k = 0; k < row.positions; ++k) {
     Real a{kFailed}, b{kFailed};
     terms({Real(row.fit[k]), Real(row.r[k]), Real(row.fi[k]), Real(row.x[k]), Real(row.sin_r[k]),

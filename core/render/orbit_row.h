@@ -36,7 +36,7 @@ bool ComputeOrbitRow(const PictureState& s, double last_column, OrbitRow& row);
 
 // The pattern's terms of every position (FieldStage::terms), from the
 // sines of x of the row's columns (read only if the pattern reads them).
-void ComputeTermsRow(TermFn terms, const double* sin_x, OrbitRow& row);
+void ComputeTermsRow(const FieldStage& stage, const double* sin_x, OrbitRow& row);
 
 // Position k's values into the state (i itself is the scan's) and into the
 // shared sines and cosines.

@@ -101,7 +101,7 @@ void ScanRowAtOnce(Picture& f, const RowPlan& plan, Memo& memo, double last_colu
       for (int m = 0; m < orbit.positions; ++m) sin_x[m] = memo.sin_x[m].Of(orbit.x[m], SinOf).v;
     else
       for (int m = 0; m < orbit.positions; ++m) sin_x[m] = kFailed;
-    ComputeTermsRow(plan.field.terms, sin_x, memo.orbit);
+    ComputeTermsRow(plan.field, sin_x, memo.orbit);
   }
   int k = 0;
   if (!plan.brush.offsets) {

@@ -40,10 +40,14 @@ using TermFn = void (*)(const TermInputs&, Real& a, Real& b);
 // The field formula the pattern selector picks, which sines of x and y it
 // reads, and the costly terms of its own (a tangent, a power...), pure
 // functions of the position's polar values, so a row can take them at once.
+// A pattern whose one term is the tangent of fi or of r: over a row's
+// array, the tangents come two at a time.
+enum class TangentOf { kNeither, kFi, kR };
 struct FieldStage {
   StageFn run;
   bool sin_x, sin_y, cos_y;
   TermFn terms;  // null when the formula has none
+  TangentOf tangent;
 };
 // The terms into t, from the state's polar values and t's sines.
 void TakeTerms(const FieldStage& stage, const PictureState& s, PositionTrig& t);

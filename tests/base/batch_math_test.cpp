@@ -96,6 +96,42 @@ TEST(SinCosN, SameBitsAsSinCosOnEveryElement) {
   }
 }
 
+// Arguments whose fast tangent the rounding test does not settle.
+std::vector<double> TanFallbacks(int wanted) {
+  using namespace cr::trig_internal;
+  std::vector<double> out;
+  Lcg g{31};
+  for (int tries = 0; tries < 20000000 && static_cast<int>(out.size()) < wanted; ++tries) {
+    const double x = g.Uniform(tries % 2 ? 10 : 3000);
+    double v;
+    if (!RoundsSafely(Moderate<Kind::kTan>(x), v)) out.push_back(x);
+  }
+  return out;
+}
+
+TEST(TanN, SameBitsAsTanOnEveryElementAndLength) {
+  const std::vector<double> hard = TanFallbacks(16);
+  ASSERT_GE(hard.size(), 16u);  // else the lanes' fallback goes untested
+  std::vector<double> x = TrigArguments();
+  for (double h : hard) x.insert(x.end(), {h, 0.5, 0.25, h, h, h});
+  const int n = static_cast<int>(x.size());
+  std::vector<double> t(n, 7.0);
+  cr::tan_n(x.data(), t.data(), n);
+  for (int k = 0; k < n; ++k)
+    ASSERT_EQ(Bits(t[k]), Bits(cr::tan(x[k]))) << std::hexfloat << x[k] << " at " << k;
+  // In place, at every short length and offset; the element past the end
+  // stays.
+  for (int len = 0; len <= 9; ++len) {
+    for (int first = 0; first < 4; ++first) {
+      std::vector<double> y(x.begin() + 100, x.begin() + 100 + first + len + 1);
+      cr::tan_n(y.data() + first, y.data() + first, len);
+      for (int k = 0; k < len; ++k)
+        ASSERT_EQ(Bits(y[first + k]), Bits(cr::tan(x[100 + first + k]))) << len << " " << first;
+      ASSERT_EQ(Bits(y[first + len]), Bits(x[100 + first + len]));
+    }
+  }
+}
+
 TEST(SinCosN, EveryLengthAndOffsetTouchesExactlyItsElements) {
   std::vector<double> x = TrigArguments();
   x.resize(64 + 13);

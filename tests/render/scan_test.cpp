@@ -128,10 +128,10 @@ void ScanPositionByPosition(Picture& f) {
 // The scan takes a row's orbit, colours and figure placements at once; the
 // picture, the state and the generator must come out exactly as position by
 // position. Brush modes 1 (no offsets), 3 (line ends read fi1), 10 (reads
-// pixels back, draws) and 17 (a sine of its own); patterns 3, 4, 5, 6 and 8
-// (6 and 8 have terms of their own).
+// pixels back, draws) and 17 (a sine of its own); patterns 3 to 8
+// (6, 7 and 8 have terms of their own).
 TEST(Scan, RowsAtOnceEqualThePositionsOneByOne) {
-  for (const char* name : {"af", "c", "h", "f", "aafzz", "aapz"}) {
+  for (const char* name : {"af", "c", "h", "f", "aafzz", "aapz", "ayzzz"}) {
     ReadyToScan at_once(name), one_by_one(name);
     RenderField(at_once.f);
     ScanPositionByPosition(one_by_one.f);

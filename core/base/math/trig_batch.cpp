@@ -52,7 +52,57 @@ struct Rows2 {
   if (settled[1] == 0) cr::sincos(v[1], s + 1, c + 1);
 }
 
+// dd::DivFast of the normalised estimates, as FromAngle<kTan> takes it,
+// with its bound; lane for lane the scalar's operations.
+[[gnu::always_inline]] inline EstimateT<D2> Quotient(const EstimateT<D2>& es, const EstimateT<D2>& ec) {
+  const lanes::Pair<D2> a = lanes::FastTwoSum(es.v.hi, es.v.lo);
+  const lanes::Pair<D2> b = lanes::FastTwoSum(ec.v.hi, ec.v.lo);
+  const D2 q = a.hi / b.hi;
+  // dd::Mul(b, q): TwoProd(b.hi, q), then b.lo q.
+  const D2 p0 = b.hi * q;
+  const lanes::Pair<D2> bs = lanes::Split(b.hi), qs = lanes::Split(q);
+  D2 p1 = (((bs.hi * qs.hi - p0) + bs.hi * qs.lo) + bs.lo * qs.hi) + bs.lo * qs.lo;
+  p1 += b.lo * q;
+  const lanes::Pair<D2> p = lanes::FastTwoSum(p0, p1);
+  const D2 d = (a.hi - p.hi) + (a.lo - p.lo);
+  EstimateT<D2> out;
+  const lanes::Pair<D2> v = lanes::FastTwoSum(q, d / b.hi);
+  out.v = {v.hi, v.lo};
+  const D2 rel = (es.err / Magnitude(es.v.hi) + ec.err / Magnitude(ec.v.hi)) + kQuotientEps;
+  out.err = Magnitude(out.v.hi) * rel;
+  return out;
+}
+
+// tan of x[0], x[1] into t.
+[[gnu::always_inline]] inline void Tan2(const double* x, double* t) {
+  const D2 v = lanes::Load(x);
+  const D2 ax = Magnitude(v);
+  const D2 low = {0x1p-27, 0x1p-27}, high = {0x1p20, 0x1p20};
+  const I2 fast = (I2)((ax >= low) & (ax < high));  // false for NaN
+  const D2 one = {1.0, 1.0};
+  const ReducedT<D2> red = ReduceModerateT(lanes::Select(fast, v, one));
+  const I2 bits = lanes::BitsOf(red.shifted);
+  const unsigned k0 = static_cast<unsigned>(bits[0]), k1 = static_cast<unsigned>(bits[1]);
+  const Rows2 sin_rows = Gather(k0, k1);
+  const Rows2 cos_rows = Gather(k0 + kQuarterTurn, k1 + kQuarterTurn);
+  const Rows2 neg_sin_rows = Gather(k0 + 2 * kQuarterTurn, k1 + 2 * kQuarterTurn);
+  const EstimateT<D2> e =
+      Quotient(Combine(sin_rows, cos_rows, red.a), Combine(cos_rows, neg_sin_rows, red.a));
+  D2 out;
+  const I2 settled = (I2)RoundsSafely(e, out) & fast;
+  const double x0 = v[0], x1 = v[1];  // t may be x itself
+  lanes::Store(t, out);
+  if (settled[0] == 0) t[0] = cr::tan(x0);
+  if (settled[1] == 0) t[1] = cr::tan(x1);
+}
+
 }  // namespace
+
+void tan_n(const double* x, double* t, int n) {
+  int k = 0;
+  for (; k + lanes::kWidth <= n; k += lanes::kWidth) Tan2(x + k, t + k);
+  for (; k < n; ++k) t[k] = cr::tan(x[k]);
+}
 
 void sincos_n(const double* x, double* s, double* c, int n) {
   int k = 0;

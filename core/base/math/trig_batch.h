@@ -8,4 +8,7 @@ namespace gc::cr {
 // cr::sincos gives them. s and c must not overlap x.
 void sincos_n(const double* x, double* s, double* c, int n);
 
+// t[k] = tan(x[k]), exactly as cr::tan gives it; t may be x itself.
+void tan_n(const double* x, double* t, int n);
+
 }  // namespace gc::cr
