@@ -32,18 +32,26 @@ struct Lcg {
   }
 };
 
+// Arguments for which `unsettled` (the fast step's rounding test failing)
+// holds.
+template <class Unsettled>
+std::vector<double> Fallbacks(int wanted, std::uint64_t seed, Unsettled unsettled) {
+  std::vector<double> out;
+  Lcg g{seed};
+  for (int tries = 0; tries < 20000000 && static_cast<int>(out.size()) < wanted; ++tries) {
+    const double x = g.Uniform(tries % 2 ? 10 : 3000);
+    if (unsettled(x)) out.push_back(x);
+  }
+  return out;
+}
+
 // Arguments whose fast sine or cosine the rounding test does not settle.
 std::vector<double> TrigFallbacks(int wanted) {
   using namespace cr::trig_internal;
-  std::vector<double> out;
-  Lcg g{99};
-  for (int tries = 0; tries < 20000000 && static_cast<int>(out.size()) < wanted; ++tries) {
-    const double x = g.Uniform(tries % 2 ? 10 : 3000);
+  return Fallbacks(wanted, 99, [](double x) {
     double v;
-    if (!RoundsSafely(Moderate<Kind::kSin>(x), v) || !RoundsSafely(Moderate<Kind::kCos>(x), v))
-      out.push_back(x);
-  }
-  return out;
+    return !RoundsSafely(Moderate<Kind::kSin>(x), v) || !RoundsSafely(Moderate<Kind::kCos>(x), v);
+  });
 }
 
 std::vector<double> SpecialArguments() {
@@ -99,14 +107,10 @@ TEST(SinCosN, SameBitsAsSinCosOnEveryElement) {
 // Arguments whose fast tangent the rounding test does not settle.
 std::vector<double> TanFallbacks(int wanted) {
   using namespace cr::trig_internal;
-  std::vector<double> out;
-  Lcg g{31};
-  for (int tries = 0; tries < 20000000 && static_cast<int>(out.size()) < wanted; ++tries) {
-    const double x = g.Uniform(tries % 2 ? 10 : 3000);
+  return Fallbacks(wanted, 31, [](double x) {
     double v;
-    if (!RoundsSafely(Moderate<Kind::kTan>(x), v)) out.push_back(x);
-  }
-  return out;
+    return !RoundsSafely(Moderate<Kind::kTan>(x), v);
+  });
 }
 
 TEST(TanN, SameBitsAsTanOnEveryElementAndLength) {

@@ -28,28 +28,42 @@ struct Rows2 {
   return {{D2{a[0], b[0]}, D2{a[1], b[1]}, D2{a[2], b[2]}}};
 }
 
-// x[0], x[1] into s and c.
-[[gnu::always_inline]] inline void SinCos2(const double* x, double* s, double* c) {
-  const D2 v = lanes::Load(x);
-  const D2 ax = Magnitude(v);
+// The fast step's estimates of sin and cos of two arguments, and which
+// lanes it may settle (2^-27 <= |x| < 2^20; false for NaN).
+struct SinCosLanes {
+  D2 x;
+  I2 fast;
+  EstimateT<D2> sin, cos;
+};
+
+[[gnu::always_inline]] inline SinCosLanes Estimate2(const double* x) {
+  SinCosLanes l;
+  l.x = lanes::Load(x);
+  const D2 ax = Magnitude(l.x);
   const D2 low = {0x1p-27, 0x1p-27}, high = {0x1p20, 0x1p20};
-  const I2 fast = (I2)((ax >= low) & (ax < high));  // false for NaN
+  l.fast = (I2)((ax >= low) & (ax < high));
   // Lanes left to the scalar compute on 1 instead (no NaN or slow paths).
   const D2 one = {1.0, 1.0};
-  const ReducedT<D2> red = ReduceModerateT(lanes::Select(fast, v, one));
+  const ReducedT<D2> red = ReduceModerateT(lanes::Select(l.fast, l.x, one));
   const I2 bits = lanes::BitsOf(red.shifted);
   const unsigned k0 = static_cast<unsigned>(bits[0]), k1 = static_cast<unsigned>(bits[1]);
   const Rows2 sin_rows = Gather(k0, k1);
   const Rows2 cos_rows = Gather(k0 + kQuarterTurn, k1 + kQuarterTurn);
   const Rows2 neg_sin_rows = Gather(k0 + 2 * kQuarterTurn, k1 + 2 * kQuarterTurn);
-  const EstimateT<D2> es = Combine(sin_rows, cos_rows, red.a);
-  const EstimateT<D2> ec = Combine(cos_rows, neg_sin_rows, red.a);
+  l.sin = Combine(sin_rows, cos_rows, red.a);
+  l.cos = Combine(cos_rows, neg_sin_rows, red.a);
+  return l;
+}
+
+// x[0], x[1] into s and c.
+[[gnu::always_inline]] inline void SinCos2(const double* x, double* s, double* c) {
+  const SinCosLanes l = Estimate2(x);
   D2 so, co;
-  const I2 settled = (I2)RoundsSafely(es, so) & (I2)RoundsSafely(ec, co) & fast;
+  const I2 settled = (I2)RoundsSafely(l.sin, so) & (I2)RoundsSafely(l.cos, co) & l.fast;
   lanes::Store(s, so);
   lanes::Store(c, co);
-  if (settled[0] == 0) cr::sincos(v[0], s, c);
-  if (settled[1] == 0) cr::sincos(v[1], s + 1, c + 1);
+  if (settled[0] == 0) cr::sincos(l.x[0], s, c);
+  if (settled[1] == 0) cr::sincos(l.x[1], s + 1, c + 1);
 }
 
 // dd::DivFast of the normalised estimates, as FromAngle<kTan> takes it,
@@ -75,25 +89,12 @@ struct Rows2 {
 
 // tan of x[0], x[1] into t.
 [[gnu::always_inline]] inline void Tan2(const double* x, double* t) {
-  const D2 v = lanes::Load(x);
-  const D2 ax = Magnitude(v);
-  const D2 low = {0x1p-27, 0x1p-27}, high = {0x1p20, 0x1p20};
-  const I2 fast = (I2)((ax >= low) & (ax < high));  // false for NaN
-  const D2 one = {1.0, 1.0};
-  const ReducedT<D2> red = ReduceModerateT(lanes::Select(fast, v, one));
-  const I2 bits = lanes::BitsOf(red.shifted);
-  const unsigned k0 = static_cast<unsigned>(bits[0]), k1 = static_cast<unsigned>(bits[1]);
-  const Rows2 sin_rows = Gather(k0, k1);
-  const Rows2 cos_rows = Gather(k0 + kQuarterTurn, k1 + kQuarterTurn);
-  const Rows2 neg_sin_rows = Gather(k0 + 2 * kQuarterTurn, k1 + 2 * kQuarterTurn);
-  const EstimateT<D2> e =
-      Quotient(Combine(sin_rows, cos_rows, red.a), Combine(cos_rows, neg_sin_rows, red.a));
+  const SinCosLanes l = Estimate2(x);
   D2 out;
-  const I2 settled = (I2)RoundsSafely(e, out) & fast;
-  const double x0 = v[0], x1 = v[1];  // t may be x itself
-  lanes::Store(t, out);
-  if (settled[0] == 0) t[0] = cr::tan(x0);
-  if (settled[1] == 0) t[1] = cr::tan(x1);
+  const I2 settled = (I2)RoundsSafely(Quotient(l.sin, l.cos), out) & l.fast;
+  lanes::Store(t, out);  // t may be x itself: l.x keeps the arguments
+  if (settled[0] == 0) t[0] = cr::tan(l.x[0]);
+  if (settled[1] == 0) t[1] = cr::tan(l.x[1]);
 }
 
 }  // namespace
