@@ -118,7 +118,9 @@ browser.on('Browser.downloadProgress', (p) => {
 });
 browser.on('Network.requestWillBeSent', (p) => requests.push(p.request.url));
 // Workers the page starts: watch their requests too.
+let workerSession = null;  // the card worker's, while it runs
 browser.on('Target.attachedToTarget', async (p) => {
+  if (p.targetInfo.type === 'worker') workerSession = p.sessionId;
   await browser.send('Network.enable', {}, p.sessionId).catch(() => {});
   await browser.send('Runtime.runIfWaitingForDebugger', {}, p.sessionId).catch(() => {});
 });
@@ -311,21 +313,40 @@ await test('the page handles input while a card builds; "exit" ends it at once',
   await page.navigate(pageUrl());
   await enterName(slow);
   await page.waitFor(`document.getElementById('card').getAttribute('aria-busy') === 'true'`);
+  // The rows are sampled on their own, so that slow key events never hide
+  // how the picture grows.
   const seen = new Set();
+  let sampling = true;
+  const sampler = (async () => {
+    while (sampling) {
+      const [busy, rows] = await page.eval(`[document.getElementById('card').getAttribute('aria-busy'),
+        document.getElementById('progress').value]`);
+      if (busy !== 'true') break;
+      seen.add(rows);
+      await new Promise((r) => setTimeout(r, 2));
+    }
+  })();
   let focusMoves = 0, lastFocus = null, scrolled = false;
-  for (let k = 0; k < 40; ++k) {
-    const s = await page.eval(`({busy: document.getElementById('card').getAttribute('aria-busy'),
-      rows: document.getElementById('progress').value, focus: document.activeElement.id})`);
-    if (s.busy !== 'true') break;
-    seen.add(s.rows);
-    if (s.focus !== lastFocus) ++focusMoves;
-    lastFocus = s.focus;
+  for (let k = 0; k < 4 && (await state()).busy === 'true'; ++k) {
+    const {focus} = await state();
+    if (focus !== lastFocus) ++focusMoves;
+    lastFocus = focus;
     await page.press('Tab');
     if (!scrolled) {
       scrolled = await page.eval(`(window.scrollTo(0, 60), window.scrollY > 0 &&
         document.getElementById('card').getAttribute('aria-busy') === 'true')`);
     }
   }
+  while (seen.size < 3 && (await state()).busy === 'true') await new Promise((r) => setTimeout(r, 5));
+  // The card is then held where it is, its worker paused in the debugger:
+  // "exit" is pressed while it certainly still builds, on any machine.
+  check(workerSession, 'the card runs in a worker');
+  const paused = new Promise((resolve) => browser.on('Debugger.paused', (_, s) => { if (s === workerSession) resolve(); }));
+  await browser.send('Debugger.enable', {}, workerSession);
+  await browser.send('Debugger.pause', {}, workerSession);
+  await Promise.race([paused, new Promise((_, reject) => setTimeout(() => reject(new Error('the worker never paused')), 20000))]);
+  sampling = false;
+  await sampler;
   check(seen.size >= 3, `the picture grew while the page answered (row counts seen: ${[...seen]})`);
   check(focusMoves >= 3, 'Tab moved the focus while the card was building');
   check(scrolled, 'the page scrolled while the card was building');
