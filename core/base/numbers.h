@@ -223,6 +223,13 @@ inline Real Pow(Real a, Real b) {
   if (!std::isfinite(a.v) || !std::isfinite(b.v)) return Real(kFailed);
   return Real(Pow(Num(a.v), Num(b.v)));
 }
+// The same as Pow(a, b), given p = cr::pow(a, b) (taken over an array).
+inline Real PowFrom(Real a, Real b, double p) {
+  if (!std::isfinite(a.v) || !std::isfinite(b.v)) return Real(kFailed);
+  if (a.v < 0.0 && std::trunc(b.v) != b.v) return Real(kFailed);
+  if (a.v == 0.0 && b.v < 0.0) return Real(kFailed);
+  return Real(Checked(p));
+}
 
 // ---------------------------------------------------------------------------
 // The failure policy.

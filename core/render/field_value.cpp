@@ -1,5 +1,8 @@
 // The field value of the current position, by the picture's pattern.
+#include "core/base/math/pow.h"
+#include "core/base/math/trig_batch.h"
 #include "core/render/modes.h"
+#include "core/render/orbit_row.h"
 #include "core/render/render.h"
 #include "core/render/stages.h"
 
@@ -23,6 +26,59 @@ void TermsOf(const TermInputs& in, Real& a, Real& b) {
 }
 
 constexpr bool HasTerms(int p) { return p == 6 || p == 7 || p == 8 || p == 12 || p == 14 || p == 15; }
+
+// Sin or Cos of every v[k] into out (which may be v).
+void SinRow(const double* v, double* out, int n) {
+  double other[OrbitRow::kMaxPositions];
+  cr::sincos_n(v, out, other, n);
+}
+void CosRow(const double* v, double* out, int n) {
+  double other[OrbitRow::kMaxPositions];
+  cr::sincos_n(v, other, out, n);
+}
+// Pow(base[k], exponent[k]) into out (which may be base).
+void PowRow(double* base, const double* exponent, double* out, int n) {
+  double p[OrbitRow::kMaxPositions];
+  cr::pow_n(base, exponent, p, n);
+  for (int k = 0; k < n; ++k) out[k] = PowFrom(Real(base[k]), Real(exponent[k]), p[k]).v;
+}
+
+// TermsOf<P> over a row: the same operations, one kind at a time.
+template <int P>
+void TermRowsOf(const TermRows& in) {
+  const int n = in.n;
+  double u[OrbitRow::kMaxPositions], w[OrbitRow::kMaxPositions];
+  if constexpr (P == 6) {
+    for (int k = 0; k < n; ++k) in.a[k] = (Real(in.fit[k]) * Real(in.r[k])).v;
+    SinRow(in.a, in.a, n);
+    for (int k = 0; k < n; ++k) {
+      u[k] = in.r[k];
+      w[k] = (Real(in.r[k]) + Real(in.sin_r[k])).v;
+    }
+    PowRow(u, w, in.b, n);
+  }
+  if constexpr (P == 7) cr::tan_n(in.fi, in.a, n);
+  if constexpr (P == 8) cr::tan_n(in.r, in.a, n);
+  if constexpr (P == 12) {
+    for (int k = 0; k < n; ++k) in.a[k] = (Real(in.fit[k]) + Real(in.r[k])).v;
+    CosRow(in.a, in.a, n);
+  }
+  if constexpr (P == 14) {
+    for (int k = 0; k < n; ++k) {
+      u[k] = in.r[k];
+      w[k] = (1 + Real(in.sin_x[k])).v;
+    }
+    PowRow(u, w, in.a, n);
+  }
+  if constexpr (P == 15) {
+    CosRow(in.fi, w, n);
+    for (int k = 0; k < n; ++k) {
+      u[k] = (Real(in.r[k]) / Abs(Real(in.x[k]))).v;
+      w[k] = (1 + Real(in.sin_r[k]) + Real(w[k])).v;
+    }
+    PowRow(u, w, in.a, n);
+  }
+}
 
 // Pattern P's formula; a failing one leaves ba as the previous position
 // left it.
@@ -50,8 +106,7 @@ void FieldValueOf(Picture& f, const PositionTrig& t) {
 template <int P>
 constexpr FieldStage Stage() {
   return {&FieldValueOf<P>, P == 8 || P == 9 || P == 10 || P == 14, P == 9 || P == 10, P == 5,
-          HasTerms(P) ? &TermsOf<P> : nullptr,
-          P == 7 ? TangentOf::kFi : P == 8 ? TangentOf::kR : TangentOf::kNeither};
+          HasTerms(P) ? &TermsOf<P> : nullptr, HasTerms(P) ? &TermRowsOf<P> : nullptr};
 }
 
 }  // namespace

@@ -60,19 +60,8 @@ bool ComputeOrbitRow(const PictureState& s, double last_column, OrbitRow& row) {
 }
 
 void ComputeTermsRow(const FieldStage& stage, const double* sin_x, OrbitRow& row) {
-  if (stage.tangent != TangentOf::kNeither) {  // the same values as its TermFn
-    cr::tan_n(stage.tangent == TangentOf::kFi ? row.fi : row.r, row.term_a, row.positions);
-    return;
-  }
-  const TermFn terms = stage.terms;
-  for (int k = 0; k < row.positions; ++k) {
-    Real a{kFailed}, b{kFailed};
-    terms({Real(row.fit[k]), Real(row.r[k]), Real(row.fi[k]), Real(row.x[k]), Real(row.sin_r[k]),
-           Real(sin_x[k])},
-          a, b);
-    row.term_a[k] = a.v;
-    row.term_b[k] = b.v;
-  }
+  if (stage.term_rows == nullptr) return;
+  stage.term_rows({row.fit, row.r, row.fi, row.x, row.sin_r, sin_x, row.positions, row.term_a, row.term_b});
 }
 
 }  // namespace gc

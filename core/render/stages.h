@@ -37,17 +37,23 @@ struct TermInputs {
 };
 using TermFn = void (*)(const TermInputs&, Real& a, Real& b);
 
+// A row's worth of term inputs and the arrays that take the terms.
+struct TermRows {
+  const double *fit, *r, *fi, *x, *sin_r, *sin_x;
+  int n;
+  double *a, *b;
+};
+using TermRowsFn = void (*)(const TermRows&);
+
 // The field formula the pattern selector picks, which sines of x and y it
 // reads, and the costly terms of its own (a tangent, a power...), pure
-// functions of the position's polar values, so a row can take them at once.
-// A pattern whose one term is the tangent of fi or of r: over a row's
-// array, the tangents come two at a time.
-enum class TangentOf { kNeither, kFi, kR };
+// functions of the position's polar values, so a row can take them at once
+// (`term_rows`: the same values, over arrays, two at a time).
 struct FieldStage {
   StageFn run;
   bool sin_x, sin_y, cos_y;
-  TermFn terms;  // null when the formula has none
-  TangentOf tangent;
+  TermFn terms;          // null when the formula has none
+  TermRowsFn term_rows;  // null with terms
 };
 // The terms into t, from the state's polar values and t's sines.
 void TakeTerms(const FieldStage& stage, const PictureState& s, PositionTrig& t);

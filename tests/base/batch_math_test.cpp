@@ -9,9 +9,14 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/base/math/atan.h"
+#include "core/base/math/exp_dd.h"
+#include "core/base/math/log_dd.h"
+#include "core/base/math/pow.h"
 #include "core/base/math/trig.h"
 #include "core/base/math/trig_batch.h"
 
@@ -101,6 +106,14 @@ TEST(SinCosN, SameBitsAsSinCosOnEveryElement) {
     cr::sincos(x[k], &es, &ec);
     ASSERT_EQ(Bits(s[k]), Bits(es)) << "sin " << std::hexfloat << x[k] << " at " << k;
     ASSERT_EQ(Bits(c[k]), Bits(ec)) << "cos " << std::hexfloat << x[k] << " at " << k;
+  }
+  // In place: the sines, then the cosines, over the arguments.
+  std::vector<double> in_s = x, in_c = x, other(n);
+  cr::sincos_n(in_s.data(), in_s.data(), other.data(), n);
+  cr::sincos_n(in_c.data(), other.data(), in_c.data(), n);
+  for (int k = 0; k < n; ++k) {
+    ASSERT_EQ(Bits(in_s[k]), Bits(s[k])) << "sin in place at " << k;
+    ASSERT_EQ(Bits(in_c[k]), Bits(c[k])) << "cos in place at " << k;
   }
 }
 
@@ -201,6 +214,74 @@ TEST(AtanN, SameBitsAsAtanOnEveryElementAndLength) {
         const double want = inside ? cr::atan(x[40 + k]) : 7.0;
         ASSERT_EQ(Bits(o[k]), Bits(want)) << "len " << len << " first " << first << " k " << k;
         ASSERT_EQ(Bits(in[k]), Bits(inside ? want : x[40 + k])) << "in place, len " << len;
+      }
+    }
+  }
+}
+
+// Whether pow's quick pass leaves x^y unsettled (its test, written out).
+bool PowQuickUnsettled(double x, double y) {
+  const dd::DD l = cr::detail::LogQuick(x);
+  dd::DD z = dd::TwoProd(y, l.hi);
+  z.lo += y * l.lo;
+  if (!(z.hi < 700 && z.hi > -700)) return false;
+  const cr::detail::Scaled r = cr::detail::ExpQuick(z);
+  const double err = (1 + std::fabs(z.hi)) * 0x1p-67 * r.m.hi;
+  return r.m.hi + (r.m.lo + err) != r.m.hi + (r.m.lo - err);
+}
+
+// Base and exponent pairs: the card's (a distance to a power near one or
+// two, a ratio to a power near one), pow's special cases, results that
+// overflow, underflow or turn subnormal, exact and halfway powers, and
+// pairs whose quick pass does not settle.
+std::vector<std::pair<double, double>> PowArguments() {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  std::vector<std::pair<double, double>> v;
+  Lcg g{13};
+  for (int i = 0; i < 20000; ++i) {
+    const double r = std::fabs(g.Uniform(i % 2 ? 40 : 2));
+    v.push_back({r, i % 3 ? 1 + g.Uniform(1) : r + g.Uniform(1)});
+  }
+  const double specials[] = {0.0, -0.0, 1.0, -1.0, 2.0, -2.0, 0.5, 3.0, -3.0, 0x1p-1074, 0x1p-1022,
+                             0x0.8p-1022, 1e300, -1e300, kInf, -kInf, nan, 1.5, -0.75,
+                             std::nextafter(1.0, 2.0), std::nextafter(1.0, 0.0)};
+  for (double x : specials)
+    for (double y : specials) v.push_back({x, y});
+  for (double y : {1023.9, 1024.0, 1024.1, -1021.5, -1022.0, -1060.25, -1074.0, -1075.5, 0x1p66, 0x1p70, 9.0, 0.5})
+    for (double x : {2.0, 0.5, 1.0000001, 0.9999999, 9.0}) v.push_back({x, y});
+  for (double x : {4.0, 9.0, 0x1.8p0, 625.0, 0x1.0000000000001p0}) v.push_back({x, 0.5});  // exact and halfway
+  int hard = 0;
+  for (int i = 0; i < 3000000 && hard < 24; ++i) {
+    const double x = std::fabs(g.Uniform(i % 2 ? 40 : 2)), y = i % 3 ? std::floor(g.Uniform(8)) : g.Uniform(3);
+    if (x > 0 && PowQuickUnsettled(x, y)) {
+      ++hard;
+      v.insert(v.end(), {{x, y}, {0.5, 2.5}, {x, y}, {x, y}});
+    }
+  }
+  EXPECT_GE(hard, 24);  // else the lanes' fallback goes untested
+  return v;
+}
+
+TEST(PowN, SameBitsAsPowOnEveryElementLengthAndOffset) {
+  const std::vector<std::pair<double, double>> args = PowArguments();
+  const int n = static_cast<int>(args.size());
+  std::vector<double> x(n), y(n), out(n, 7.0);
+  for (int k = 0; k < n; ++k) std::tie(x[k], y[k]) = args[k];
+  cr::pow_n(x.data(), y.data(), out.data(), n);
+  for (int k = 0; k < n; ++k)
+    ASSERT_EQ(Bits(out[k]), Bits(cr::pow(x[k], y[k]))) << std::hexfloat << x[k] << " ^ " << y[k] << " at " << k;
+  // Short arrays at every offset leave their neighbours alone; in place too.
+  for (int first = 0; first < 4; ++first) {
+    for (int len = 0; len <= 9; ++len) {
+      std::vector<double> o(16, 7.0), in(x.begin(), x.begin() + 16);
+      cr::pow_n(in.data() + first, y.data() + first, o.data() + first, len);
+      cr::pow_n(in.data() + first, y.data() + first, in.data() + first, len);
+      for (int k = 0; k < 16; ++k) {
+        const bool inside = k >= first && k < first + len;
+        const double want = inside ? cr::pow(x[k], y[k]) : 7.0;
+        ASSERT_EQ(Bits(o[k]), Bits(want)) << "len " << len << " first " << first << " k " << k;
+        ASSERT_EQ(Bits(in[k]), Bits(inside ? want : x[k])) << "in place, len " << len;
       }
     }
   }

@@ -65,6 +65,32 @@ template <class T>
   return {hi, a - hi};
 }
 
+// a * b exactly (barring overflow and underflow); as dd::TwoProd.
+template <class T>
+[[gnu::always_inline]] inline Pair<T> TwoProd(T a, T b) {
+  const T p = a * b;
+  const Pair<T> as = Split(a), bs = Split(b);
+  const T e = ((as.hi * bs.hi - p) + as.hi * bs.lo + as.lo * bs.hi) + as.lo * bs.lo;
+  return {p, e};
+}
+
+// v with the bits of `mask` cleared (exact truncation of the significand).
+template <class T>
+[[gnu::always_inline]] inline T ClearLowBits(T v, std::uint64_t mask) {
+  if constexpr (kScalar<T>) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    bits &= ~mask;
+    std::memcpy(&v, &bits, sizeof v);
+  } else {
+    I2 bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    bits &= static_cast<std::int64_t>(~mask);
+    std::memcpy(&v, &bits, sizeof v);
+  }
+  return v;
+}
+
 [[gnu::always_inline]] inline D2 Load(const double* p) {
   D2 v;
   std::memcpy(&v, p, sizeof v);

@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "core/base/math/exp_dd.h"
+#include "core/base/math/lanes.h"
 #include "core/base/math/log_dd.h"
 #include "core/base/math/rounding.h"
 
@@ -128,7 +129,61 @@ double PositivePow(double x, double y) {
   return out;
 }
 
+using lanes::D2;
+using lanes::I2;
+
+// Whether pow takes x^y by PositivePow's quick pass alone, as far as the
+// arguments tell: a normal 0 < x < inf other than 1, 0 < |y| < 2^66.
+bool QuickArguments(double x, double y) {
+  const std::uint64_t bx = detail::BitsOf(x), by2 = detail::BitsOf(y) << 1;
+  return bx - 0x0010000000000000ull < 0x7FE0000000000000ull &&
+         by2 - 1 < (0x4410000000000000ull << 1) - 1 && x != 1;
+}
+
+// PositivePow's quick pass on two lanes, lane for lane its operations; a
+// lane it cannot settle is redone by pow.
+[[gnu::always_inline]] inline void Pow2Lanes(const double* x, const double* y, double* out) {
+  namespace t = tables;
+  const bool quick0 = QuickArguments(x[0], y[0]), quick1 = QuickArguments(x[1], y[1]);
+  // Other lanes compute 2^1 instead (no NaN, no index out of the tables).
+  const detail::Indexed i0 = detail::IndexOf(quick0 ? x[0] : 2.0);
+  const detail::Indexed i1 = detail::IndexOf(quick1 ? x[1] : 2.0);
+  const D2 yv = {quick0 ? y[0] : 1.0, quick1 ? y[1] : 1.0};
+  const double(&lr0)[3] = t::kLogMinusLogR[i0.i];
+  const double(&lr1)[3] = t::kLogMinusLogR[i1.i];
+  const detail::LogRowT<D2> log_row{{t::kLogR[i0.i], t::kLogR[i1.i]}, {lr0[0], lr1[0]}, {lr0[1], lr1[1]}};
+  const lanes::Pair<D2> l = detail::LogQuickT(D2{i0.m, i1.m}, D2{i0.m_hi, i1.m_hi},
+                                              D2{static_cast<double>(i0.e), static_cast<double>(i1.e)}, log_row);
+  lanes::Pair<D2> z = lanes::TwoProd(yv, l.hi);
+  z.lo += yv * l.lo;
+  // Beyond these the power overflows or vanishes: pow says which.
+  const bool in0 = z.hi[0] <= 710 && z.hi[0] >= -746, in1 = z.hi[1] <= 710 && z.hi[1] >= -746;
+  const D2 kd = detail::ExpStepsT(z.hi);
+  const int k0 = in0 ? static_cast<int>(kd[0]) : 0, k1 = in1 ? static_cast<int>(kd[1]) : 0;
+  const int j0 = k0 & 127, j1 = k1 & 127;
+  const double(&e0)[3] = t::kExp2J128Short[j0];
+  const double(&e1)[3] = t::kExp2J128Short[j1];
+  const detail::ExpRowT<D2> exp_row{{e0[0], e1[0]}, {e0[1], e1[1]}, {e0[2], e1[2]}};
+  const lanes::Pair<D2> m = detail::ExpQuickT(z, kd, exp_row);
+  const D2 size = 1 + lanes::Magnitude(z.hi);
+  const D2 err = size * 0x1p-67 * m.hi;
+  const D2 a = m.hi + (m.lo + err);
+  const I2 same = (I2)(a == m.hi + (m.lo - err));
+  const int p0 = (k0 - j0) / 128, p1 = (k1 - j1) / 128;
+  // A normal result only: the quick pass scales it exactly.
+  if (quick0 && in0 && same[0] && p0 > -1000 && p0 < 1000) out[0] = a[0] * detail::Pow2(p0);
+  else out[0] = cr::pow(x[0], y[0]);
+  if (quick1 && in1 && same[1] && p1 > -1000 && p1 < 1000) out[1] = a[1] * detail::Pow2(p1);
+  else out[1] = cr::pow(x[1], y[1]);
+}
+
 }  // namespace
+
+void pow_n(const double* x, const double* y, double* out, int n) {
+  int k = 0;
+  for (; k + lanes::kWidth <= n; k += lanes::kWidth) Pow2Lanes(x + k, y + k, out + k);
+  for (; k < n; ++k) out[k] = cr::pow(x[k], y[k]);
+}
 
 double pow(double x, double y) {
   // The common case first: 0 < x < inf and 0 < |y| < 2^66, one unsigned

@@ -6,4 +6,8 @@ namespace gc::cr {
 
 double pow(double x, double y);
 
+// out[k] = pow(x[k], y[k]) for k < n, two at a time where the quick pass
+// settles both; out may be x or y.
+void pow_n(const double* x, const double* y, double* out, int n);
+
 }  // namespace gc::cr

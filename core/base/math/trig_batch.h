@@ -5,7 +5,7 @@
 namespace gc::cr {
 
 // s[k] = sin(x[k]) and c[k] = cos(x[k]) for 0 <= k < n, exactly as
-// cr::sincos gives them. s and c must not overlap x.
+// cr::sincos gives them. s or c may be x itself (not both).
 void sincos_n(const double* x, double* s, double* c, int n);
 
 // t[k] = tan(x[k]), exactly as cr::tan gives it; t may be x itself.
