@@ -72,6 +72,17 @@ void PowOf(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kN);
 }
 
+// The same powers over the array at once.
+void PowArray(benchmark::State& state) {
+  const Args& a = CardArgs();
+  std::vector<double> out(kN);
+  for (auto _ : state) {
+    gc::cr::pow_n(a.px.data(), a.py.data(), out.data(), kN);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kN);
+}
+
 double LibAtan(double v) { return std::atan(v); }
 double LibAtan2(double y, double x) { return std::atan2(y, x); }
 double LibPow(double x, double y) { return std::pow(x, y); }
@@ -82,6 +93,7 @@ BENCHMARK(Atan2Of<gc::cr::atan2>)->Name("atan2/cr");
 BENCHMARK(Atan2Of<LibAtan2>)->Name("atan2/libc");
 BENCHMARK(PowOf<gc::cr::pow>)->Name("pow/cr");
 BENCHMARK(PowOf<LibPow>)->Name("pow/libc");
+BENCHMARK(PowArray)->Name("pow_n/cr");
 
 }  // namespace
 

@@ -27,15 +27,6 @@ void TermsOf(const TermInputs& in, Real& a, Real& b) {
 
 constexpr bool HasTerms(int p) { return p == 6 || p == 7 || p == 8 || p == 12 || p == 14 || p == 15; }
 
-// Sin or Cos of every v[k] into out (which may be v).
-void SinRow(const double* v, double* out, int n) {
-  double other[OrbitRow::kMaxPositions];
-  cr::sincos_n(v, out, other, n);
-}
-void CosRow(const double* v, double* out, int n) {
-  double other[OrbitRow::kMaxPositions];
-  cr::sincos_n(v, other, out, n);
-}
 // Pow(base[k], exponent[k]) into out (which may be base).
 void PowRow(double* base, const double* exponent, double* out, int n) {
   double p[OrbitRow::kMaxPositions];
@@ -50,7 +41,7 @@ void TermRowsOf(const TermRows& in) {
   double u[OrbitRow::kMaxPositions], w[OrbitRow::kMaxPositions];
   if constexpr (P == 6) {
     for (int k = 0; k < n; ++k) in.a[k] = (Real(in.fit[k]) * Real(in.r[k])).v;
-    SinRow(in.a, in.a, n);
+    cr::sin_n(in.a, in.a, n);
     for (int k = 0; k < n; ++k) {
       u[k] = in.r[k];
       w[k] = (Real(in.r[k]) + Real(in.sin_r[k])).v;
@@ -61,7 +52,7 @@ void TermRowsOf(const TermRows& in) {
   if constexpr (P == 8) cr::tan_n(in.r, in.a, n);
   if constexpr (P == 12) {
     for (int k = 0; k < n; ++k) in.a[k] = (Real(in.fit[k]) + Real(in.r[k])).v;
-    CosRow(in.a, in.a, n);
+    cr::cos_n(in.a, in.a, n);
   }
   if constexpr (P == 14) {
     for (int k = 0; k < n; ++k) {
@@ -71,7 +62,7 @@ void TermRowsOf(const TermRows& in) {
     PowRow(u, w, in.a, n);
   }
   if constexpr (P == 15) {
-    CosRow(in.fi, w, n);
+    cr::cos_n(in.fi, w, n);
     for (int k = 0; k < n; ++k) {
       u[k] = (Real(in.r[k]) / Abs(Real(in.x[k]))).v;
       w[k] = (1 + Real(in.sin_r[k]) + Real(w[k])).v;

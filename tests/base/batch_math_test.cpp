@@ -96,7 +96,7 @@ TEST(SinCosN, FallbackArgumentsExist) {
   EXPECT_GE(TrigFallbacks(24).size(), 24u);
 }
 
-TEST(SinCosN, SameBitsAsSinCosOnEveryElement) {
+TEST(SinCosN, SameBitsAsSinCosOnEveryElementAlsoAloneAndInPlace) {
   const std::vector<double> x = TrigArguments();
   const int n = static_cast<int>(x.size());
   std::vector<double> s(n, 7.0), c(n, 7.0);
@@ -114,6 +114,14 @@ TEST(SinCosN, SameBitsAsSinCosOnEveryElement) {
   for (int k = 0; k < n; ++k) {
     ASSERT_EQ(Bits(in_s[k]), Bits(s[k])) << "sin in place at " << k;
     ASSERT_EQ(Bits(in_c[k]), Bits(c[k])) << "cos in place at " << k;
+  }
+  // The sines alone and the cosines alone, in place.
+  std::vector<double> only_s = x, only_c = x;
+  cr::sin_n(only_s.data(), only_s.data(), n);
+  cr::cos_n(only_c.data(), only_c.data(), n);
+  for (int k = 0; k < n; ++k) {
+    ASSERT_EQ(Bits(only_s[k]), Bits(cr::sin(x[k]))) << "sin_n " << std::hexfloat << x[k] << " at " << k;
+    ASSERT_EQ(Bits(only_c[k]), Bits(cr::cos(x[k]))) << "cos_n " << std::hexfloat << x[k] << " at " << k;
   }
 }
 

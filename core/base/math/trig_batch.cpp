@@ -29,13 +29,15 @@ struct Rows2 {
 }
 
 // The fast step's estimates of sin and cos of two arguments, and which
-// lanes it may settle (2^-27 <= |x| < 2^20; false for NaN).
+// lanes it may settle (2^-27 <= |x| < 2^20; false for NaN). Only the
+// estimates asked for are made.
 struct SinCosLanes {
   D2 x;
   I2 fast;
   EstimateT<D2> sin, cos;
 };
 
+template <bool kWantSin = true, bool kWantCos = true>
 [[gnu::always_inline]] inline SinCosLanes Estimate2(const double* x) {
   SinCosLanes l;
   l.x = lanes::Load(x);
@@ -47,11 +49,12 @@ struct SinCosLanes {
   const ReducedT<D2> red = ReduceModerateT(lanes::Select(l.fast, l.x, one));
   const I2 bits = lanes::BitsOf(red.shifted);
   const unsigned k0 = static_cast<unsigned>(bits[0]), k1 = static_cast<unsigned>(bits[1]);
-  const Rows2 sin_rows = Gather(k0, k1);
   const Rows2 cos_rows = Gather(k0 + kQuarterTurn, k1 + kQuarterTurn);
-  const Rows2 neg_sin_rows = Gather(k0 + 2 * kQuarterTurn, k1 + 2 * kQuarterTurn);
-  l.sin = Combine(sin_rows, cos_rows, red.a);
-  l.cos = Combine(cos_rows, neg_sin_rows, red.a);
+  if constexpr (kWantSin) l.sin = Combine(Gather(k0, k1), cos_rows, red.a);
+  if constexpr (kWantCos) {
+    const Rows2 neg_sin_rows = Gather(k0 + 2 * kQuarterTurn, k1 + 2 * kQuarterTurn);
+    l.cos = Combine(cos_rows, neg_sin_rows, red.a);
+  }
   return l;
 }
 
@@ -64,6 +67,19 @@ struct SinCosLanes {
   lanes::Store(c, co);
   if (settled[0] == 0) cr::sincos(l.x[0], s, c);
   if (settled[1] == 0) cr::sincos(l.x[1], s + 1, c + 1);
+}
+
+// sin (kSin) or cos of x[0], x[1] into out.
+template <Kind kKind>
+[[gnu::always_inline]] inline void One2(const double* x, double* out) {
+  constexpr bool kSine = kKind == Kind::kSin;
+  const SinCosLanes l = Estimate2<kSine, !kSine>(x);
+  D2 o;
+  const I2 settled = (I2)RoundsSafely(kSine ? l.sin : l.cos, o) & l.fast;
+  lanes::Store(out, o);  // out may be x itself: l.x keeps the arguments
+  const auto one = [](double v) { return kSine ? cr::sin(v) : cr::cos(v); };
+  if (settled[0] == 0) out[0] = one(l.x[0]);
+  if (settled[1] == 0) out[1] = one(l.x[1]);
 }
 
 // dd::DivFast of the normalised estimates, as FromAngle<kTan> takes it,
@@ -103,6 +119,18 @@ void tan_n(const double* x, double* t, int n) {
   int k = 0;
   for (; k + lanes::kWidth <= n; k += lanes::kWidth) Tan2(x + k, t + k);
   for (; k < n; ++k) t[k] = cr::tan(x[k]);
+}
+
+void sin_n(const double* x, double* s, int n) {
+  int k = 0;
+  for (; k + lanes::kWidth <= n; k += lanes::kWidth) One2<Kind::kSin>(x + k, s + k);
+  for (; k < n; ++k) s[k] = cr::sin(x[k]);
+}
+
+void cos_n(const double* x, double* c, int n) {
+  int k = 0;
+  for (; k + lanes::kWidth <= n; k += lanes::kWidth) One2<Kind::kCos>(x + k, c + k);
+  for (; k < n; ++k) c[k] = cr::cos(x[k]);
 }
 
 void sincos_n(const double* x, double* s, double* c, int n) {

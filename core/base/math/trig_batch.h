@@ -8,6 +8,10 @@ namespace gc::cr {
 // cr::sincos gives them. s or c may be x itself (not both).
 void sincos_n(const double* x, double* s, double* c, int n);
 
+// The sines alone, or the cosines alone; the output may be x itself.
+void sin_n(const double* x, double* s, int n);
+void cos_n(const double* x, double* c, int n);
+
 // t[k] = tan(x[k]), exactly as cr::tan gives it; t may be x itself.
 void tan_n(const double* x, double* t, int n);
 
