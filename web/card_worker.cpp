@@ -81,6 +81,7 @@ EMSCRIPTEN_KEEPALIVE int gc_card(const char* utf8, int size, const char* year_te
   w.form.caption_year = *caption_year;
   w.clock.Set(gc::LocalTime{year, month, day, hour, minute, second, 0});
   w.prompt.Answer(name);
+  w.events.Restart();
   bool made;
   if (!w.started) {
     w.started = true;

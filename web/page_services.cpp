@@ -7,10 +7,10 @@ namespace {
 
 // Each message copies its bytes out of the module's memory and hands them
 // over to the page without a second copy.
-EM_JS(void, gc_post_frame, (const void* rgba, int width, int height, int rows_done), {
+EM_JS(void, gc_post_frame, (const void* rgba, int width, int top, int height, int rows_done), {
   const pixels = HEAPU8.slice(rgba, rgba + width * height * 4);
-  postMessage({type: 'frame', width: width, height: height, rows: rows_done, pixels: pixels.buffer},
-              [pixels.buffer]);
+  postMessage({type: 'frame', width: width, top: top, height: height, rows: rows_done,
+               pixels: pixels.buffer}, [pixels.buffer]);
 });
 EM_JS(void, gc_post_done, (int frames), { postMessage({type: 'done', frames: frames}); });
 EM_JS(void, gc_post_rejected, (), { postMessage({type: 'rejected'}); });
@@ -44,19 +44,43 @@ void FramePoster::DoEvents() {
 void FramePoster::Flush(int rows_done) {
   if (picture_ == nullptr) return;
   const Canvas& c = picture_->Picture1;
-  const std::size_t n = static_cast<std::size_t>(c.width()) * c.height();
-  rgba_.resize(n);
+  const int width = c.width(), height = c.height();
+  const std::size_t n = static_cast<std::size_t>(width) * height;
+  if (rgba_.size() != n) {
+    rgba_.assign(n, 0);
+    whole_ = true;
+  }
   // Packed colours are red in the low byte: in memory that is R, G, B, then
-  // the top byte, which becomes an opaque alpha.
-  const std::uint32_t* px = c.pixels();
-  for (std::size_t k = 0; k < n; ++k) rgba_[k] = (px[k] & 0xFFFFFFu) | 0xFF000000u;
-  PostFrame(rgba_.data(), c.width(), c.height(), rows_done);
+  // the top byte, which becomes an opaque alpha. Only the band of rows that
+  // changed since the page's copy travels.
+  int first = whole_ ? 0 : height, last = whole_ ? height - 1 : -1;
+  for (int y = 0; y < height; ++y) {
+    const std::uint32_t* src = c.pixels() + static_cast<std::size_t>(y) * width;
+    std::uint32_t* dst = rgba_.data() + static_cast<std::size_t>(y) * width;
+    std::uint32_t diff = 0;
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t v = (src[x] & 0xFFFFFFu) | 0xFF000000u;
+      diff |= v ^ dst[x];
+      dst[x] = v;
+    }
+    if (diff != 0) {
+      if (y < first) first = y;
+      last = y;
+    }
+  }
+  whole_ = false;
+  if (last < first) {  // nothing changed: the progress alone
+    first = 0;
+    last = -1;
+  }
+  PostFrame(rgba_.data() + static_cast<std::size_t>(first) * width, width, first, last - first + 1,
+            rows_done);
   last_post_ms_ = emscripten_get_now();
   ++frames_;
 }
 
-void PostFrame(const std::uint32_t* rgba, int width, int height, int rows_done) {
-  gc_post_frame(rgba, width, height, rows_done);
+void PostFrame(const std::uint32_t* rgba, int width, int top, int height, int rows_done) {
+  gc_post_frame(rgba, width, top, height, rows_done);
 }
 void PostDone(int frames) { gc_post_done(frames); }
 void PostRejected() { gc_post_rejected(); }

@@ -41,7 +41,9 @@ class PagePrompt final : public Prompt {
 };
 
 // Sends Picture1 to the page as RGBA rows: at a per-row yield when at least
-// one display frame has passed since the last one, and on Flush().
+// one display frame has passed since the last one, and on Flush(). A frame
+// carries the band of rows that changed since the one before; the first
+// after Restart() carries them all.
 class FramePoster final : public EventPump {
  public:
   explicit FramePoster(double min_interval_ms) : min_interval_ms_(min_interval_ms) {}
@@ -49,11 +51,14 @@ class FramePoster final : public EventPump {
   void DoEvents() override;
   // Posts the picture as it is now, with the number of rows finished.
   void Flush(int rows_done);
+  // The page's canvas is to be drawn afresh: the next frame is whole.
+  void Restart() { whole_ = true; }
   int frames_posted() const { return frames_; }
 
  private:
   const Picture* picture_ = nullptr;
-  std::vector<std::uint32_t> rgba_;
+  std::vector<std::uint32_t> rgba_;  // the picture as the page has it
+  bool whole_ = true;
   double min_interval_ms_;
   double last_post_ms_ = -1e300;
   int frames_ = 0;
@@ -82,7 +87,7 @@ class MemoryFiles final : public Files {
 namespace gc::web {
 
 // Messages to the page (see worker_loop.js for their handling there).
-void PostFrame(const std::uint32_t* rgba, int width, int height, int rows_done);
+void PostFrame(const std::uint32_t* rgba, int width, int top, int height, int rows_done);
 void PostDone(int frames);
 void PostRejected();
 void PostSaved(const std::string& file_name, const std::vector<std::uint8_t>& bytes);

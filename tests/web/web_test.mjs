@@ -249,6 +249,7 @@ await test('?name= opens that card directly; the link is offered and the address
   await waitIdle();
   const again = await saveByKeyboard();
   equal(sha256(again.bytes), digest, `BMP digest for "${name}" again after "repeat"`);
+  equal(await canvasDigest(), sha256(bmpRgb(again.bytes).rgb), `canvas against the BMP after "repeat"`);
 });
 
 await test('?year= puts that year in the caption, as greetcard-render --year does; a bad year asks again', async () => {

@@ -69,8 +69,11 @@
   }
 
   function showFrame(msg) {
-    const image = new ImageData(new Uint8ClampedArray(msg.pixels), msg.width, msg.height);
-    ctx.putImageData(image, 0, 0);
+    // The rows that changed since the last frame.
+    if (msg.height > 0) {
+      const image = new ImageData(new Uint8ClampedArray(msg.pixels), msg.width, msg.height);
+      ctx.putImageData(image, 0, msg.top);
+    }
     progress.value = msg.rows;
   }
 
