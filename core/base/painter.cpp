@@ -8,6 +8,7 @@
 #include <cwchar>
 #include <limits>
 #include <numbers>
+#include <type_traits>
 
 namespace gc {
 
@@ -225,6 +226,10 @@ class EllipseRows {
       flat_ = true;
       top_ = bottom_ = FloorIn(cy + 0.5, y_lo, y_hi);
     }
+    // Every row's ends lie between cx - rx and cx + rx as rounded (the
+    // half-width never exceeds rx, and rounding is monotone), so when those
+    // lie within the clamp no row needs clamping.
+    unclamped_ = cx - rx >= x_lo_ && cx + rx <= x_hi_;
   }
   std::int64_t top() const { return top_; }
   std::int64_t bottom() const { return bottom_; }
@@ -246,28 +251,39 @@ class EllipseRows {
     const __m128d cx = _mm_set1_pd(cx_), rx = _mm_set1_pd(rx_), inv_ry = _mm_set1_pd(inv_ry_);
     const __m128d lo = _mm_set1_pd(x_lo_), hi = _mm_set1_pd(x_hi_), one = _mm_set1_pd(1.0);
     const __m128d zero = _mm_setzero_pd(), two = _mm_set1_pd(2.0), dy0 = _mm_set1_pd(y0);
-    const __m128i centre = _mm_set1_epi32(static_cast<std::int32_t>(centre_x_));
     // The two 64-bit comparison masks as two 32-bit ones.
     auto low_halves = [](__m128d m) {
       return _mm_shuffle_epi32(_mm_castpd_si128(m), _MM_SHUFFLE(2, 0, 2, 0));
     };
-    __m128d k = _mm_set_pd(1.0, 0.0);
-    for (int i = 0; i < count; i += 2, k = _mm_add_pd(k, two)) {
-      const __m128d q = _mm_mul_pd(_mm_add_pd(dy0, k), inv_ry);
-      const __m128d t = _mm_max_pd(_mm_sub_pd(one, _mm_mul_pd(q, q)), zero);
-      const __m128d half = _mm_mul_pd(rx, _mm_sqrt_pd(t));
-      // Clamped (no NaN can occur here), then ceil and floor by truncation.
-      const __m128d a = _mm_max_pd(_mm_min_pd(_mm_sub_pd(cx, half), hi), lo);
-      const __m128d b = _mm_max_pd(_mm_min_pd(_mm_add_pd(cx, half), hi), lo);
-      const __m128i ta = TruncateToInt32(a), tb = TruncateToInt32(b);
-      __m128i vl = _mm_sub_epi32(ta, low_halves(_mm_cmplt_pd(_mm_cvtepi32_pd(ta), a)));
-      __m128i vr = _mm_add_epi32(tb, low_halves(_mm_cmpgt_pd(_mm_cvtepi32_pd(tb), b)));
-      const __m128i thin = _mm_cmpgt_epi32(vl, vr);  // too thin for a pixel centre
-      vl = _mm_or_si128(_mm_and_si128(thin, centre), _mm_andnot_si128(thin, vl));
-      vr = _mm_or_si128(_mm_and_si128(thin, centre), _mm_andnot_si128(thin, vr));
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(l + i), vl);
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(r + i), vr);
-    }
+    // Clamped when needed (no NaN can occur here), then ceil and floor by
+    // truncation.
+    auto rows = [&](auto clamp) {
+      __m128d k = _mm_set_pd(1.0, 0.0);
+      for (int i = 0; i < count; i += 2, k = _mm_add_pd(k, two)) {
+        const __m128d q = _mm_mul_pd(_mm_add_pd(dy0, k), inv_ry);
+        const __m128d t = _mm_max_pd(_mm_sub_pd(one, _mm_mul_pd(q, q)), zero);
+        const __m128d half = _mm_mul_pd(rx, _mm_sqrt_pd(t));
+        __m128d a = _mm_sub_pd(cx, half), b = _mm_add_pd(cx, half);
+        if constexpr (decltype(clamp)::value) {
+          a = _mm_max_pd(_mm_min_pd(a, hi), lo);
+          b = _mm_max_pd(_mm_min_pd(b, hi), lo);
+        }
+        const __m128i ta = TruncateToInt32(a), tb = TruncateToInt32(b);
+        const __m128i vl = _mm_sub_epi32(ta, low_halves(_mm_cmplt_pd(_mm_cvtepi32_pd(ta), a)));
+        const __m128i vr = _mm_add_epi32(tb, low_halves(_mm_cmpgt_pd(_mm_cvtepi32_pd(tb), b)));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(l + i), vl);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(r + i), vr);
+      }
+    };
+    if (unclamped_) rows(std::false_type{}); else rows(std::true_type{});
+    // Rows too thin for a pixel centre get the pixel under the centre. The
+    // half-width rises towards the centre row and falls after it, and a
+    // span that holds a pixel centre still does when widened, so such rows
+    // come only first and last.
+    const auto centre = static_cast<std::int32_t>(centre_x_);
+    int first = 0;
+    for (; first < count && l[first] > r[first]; ++first) l[first] = r[first] = centre;
+    for (int k = count - 1; k > first && l[k] > r[k]; --k) l[k] = r[k] = centre;
 #else
     for (int k = 0; k < count; ++k) {
       const double q = (y0 + k) * inv_ry_;
@@ -288,7 +304,7 @@ class EllipseRows {
 
   double cx_, cy_, rx_, ry_, inv_ry_, x_lo_, x_hi_;
   std::int64_t centre_x_;
-  bool flat_ = false;
+  bool flat_ = false, unclamped_ = false;
   std::int64_t top_, bottom_;
 };
 
