@@ -232,6 +232,8 @@ class EllipseRows {
     unclamped_ = cx - rx >= x_lo_ && cx + rx <= x_hi_;
   }
   std::int64_t top() const { return top_; }
+  // Whether every row lies within columns 0 .. width - 1.
+  bool WithinColumns(int width) const { return cx_ - rx_ >= 0 && cx_ + rx_ <= width - 1; }
   std::int64_t bottom() const { return bottom_; }
 
   // The spans [l[k], r[k]] of the rows y_first + k, k < count, all within
@@ -313,77 +315,60 @@ bool ValidEllipse(double cx, double cy, double rx, double ry) {
          rx >= 0 && ry >= 0;
 }
 
-// For k = 1 .. n, from the spans [l, r] of rows k - 1, k, k + 1: the
-// span clipped to columns 0 .. last_x, [vl, vr], and its interior
-// [max(l + 1, l[k - 1], l[k + 1]), min(r - 1, r[k - 1], r[k + 1])] clipped
-// to [vl, vr], as [fl, fr]. Entries up to n + 4 of l and r are read and
-// entries up to n + 3 of the results written.
-inline void Interiors(const std::int32_t* l, const std::int32_t* r, int n, std::int32_t last_x,
-                      std::int32_t* vl, std::int32_t* vr, std::int32_t* fl, std::int32_t* fr) {
-#if defined(__SSE2__)
-  auto load = [](const std::int32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
-  auto store = [](std::int32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); };
-  auto max = [](__m128i a, __m128i b) {
-    const __m128i a_greater = _mm_cmpgt_epi32(a, b);
-    return _mm_or_si128(_mm_and_si128(a_greater, a), _mm_andnot_si128(a_greater, b));
-  };
-  auto min = [](__m128i a, __m128i b) {
-    const __m128i a_greater = _mm_cmpgt_epi32(a, b);
-    return _mm_or_si128(_mm_and_si128(a_greater, b), _mm_andnot_si128(a_greater, a));
-  };
-  const __m128i one = _mm_set1_epi32(1), zero = _mm_setzero_si128(), right = _mm_set1_epi32(last_x);
-  for (int k = 1; k <= n; k += 4) {
-    const __m128i lk = load(l + k), rk = load(r + k);
-    const __m128i il = max(max(_mm_add_epi32(lk, one), load(l + k - 1)), load(l + k + 1));
-    const __m128i ir = min(min(_mm_sub_epi32(rk, one), load(r + k - 1)), load(r + k + 1));
-    const __m128i cl = max(lk, zero), cr = min(rk, right);
-    store(vl + k, cl);
-    store(vr + k, cr);
-    store(fl + k, max(il, cl));
-    store(fr + k, min(ir, cr));
-  }
-#else
-  for (int k = 1; k <= n; ++k) {
-    const std::int32_t il = std::max({l[k] + 1, l[k - 1], l[k + 1]});
-    const std::int32_t ir = std::min({r[k] - 1, r[k - 1], r[k + 1]});
-    vl[k] = std::max(l[k], 0);
-    vr[k] = std::min(r[k], last_x);
-    fl[k] = std::max(il, vl[k]);
-    fr[k] = std::min(ir, vr[k]);
-  }
-#endif
-}
-
-// Calls emit(y, vl, vr, fl, fr) for each visible row with pixels on the
-// surface: its span [vl, vr] clipped to the surface (never empty), and its
-// interior [fl, fr] (empty when fl > fr) clipped to that span, the interior
-// being the pixels whose 4-neighbours are all in the set; the outline is the
-// rest. The clipping and the interiors are computed for a whole chunk of
-// rows at once, four rows at a time, so the per-row work is only writing.
-template <typename Emit>
-void ForEachEllipseRow(const EllipseRows& rows, int width, int height, Emit&& emit) {
+// Calls emit(row, y, vl, vr, fl, fr) for each visible row with pixels on
+// the surface: `row` its first pixel, its span [vl, vr] clipped to the
+// surface (never empty), and its interior [fl, fr] (empty when fl > fr)
+// clipped to that span, the interior being the pixels whose 4-neighbours are
+// all in the set; the outline is the rest. A row's interior is its span less
+// one pixel at either end, within the spans of the rows above and below;
+// those come from one pass over a chunk of rows, and the interiors from a
+// second that keeps the three rows at hand. `clip` when some row may reach
+// beyond the surface's columns.
+template <bool kClip, typename Emit>
+void EllipseRowsOn(const EllipseRows& rows, const Surface& s, Emit& emit) {
   const std::int64_t y_from = std::max<std::int64_t>(rows.top(), 0);
-  const std::int64_t y_to = std::min<std::int64_t>(rows.bottom(), height - 1);
+  const std::int64_t y_to = std::min<std::int64_t>(rows.bottom(), s.height - 1);
   constexpr int kChunk = EllipseRows::kChunk;
   // Spans of the rows first - 1 .. last + 1 of each chunk, at index
   // y - first + 1; a row beyond the figure has an empty span that leaves its
-  // neighbour no interior. Spans() may write one entry more; the four-row
-  // pass reads up to three entries beyond the last row's neighbour.
-  constexpr int kSize = kChunk + 8;
-  std::int32_t l[kSize], r[kSize], vl[kSize], vr[kSize], fl[kSize], fr[kSize];
+  // neighbour no interior. Spans() may write one entry more.
+  constexpr int kSize = kChunk + 4;
+  std::int32_t l[kSize], r[kSize];
   constexpr std::int32_t kNone = std::numeric_limits<std::int32_t>::max();
-  const std::int32_t last_x = width - 1;
+  const std::int32_t last_x = s.width - 1;
   for (std::int64_t first = y_from; first <= y_to; first += kChunk) {
     const std::int64_t last = std::min<std::int64_t>(first + kChunk - 1, y_to);
     const int n = static_cast<int>(last - first + 1);
     const std::int64_t lo = std::max(first - 1, rows.top()), hi = std::min(last + 1, rows.bottom());
     rows.Spans(lo, static_cast<int>(hi - lo + 1), l + (lo - first + 1), r + (lo - first + 1));
     if (lo > first - 1) l[0] = kNone, r[0] = -kNone;
-    for (int k = static_cast<int>(hi - first + 2); k < n + 5; ++k) l[k] = kNone, r[k] = -kNone;
-    Interiors(l, r, n, last_x, vl, vr, fl, fr);
-    for (int k = 1; k <= n; ++k)
-      if (vl[k] <= vr[k]) emit(first + k - 1, vl[k], vr[k], fl[k], fr[k]);
+    if (hi < last + 1) l[n + 1] = kNone, r[n + 1] = -kNone;
+    std::uint32_t* const base = s.Row(static_cast<int>(first));
+    std::int32_t l_above = l[0], r_above = r[0], l_here = l[1], r_here = r[1];
+    for (int k = 1; k <= n; ++k) {
+      const std::int32_t l_below = l[k + 1], r_below = r[k + 1];
+      std::int32_t fl = std::max(l_here + 1, std::max(l_above, l_below));
+      std::int32_t fr = std::min(r_here - 1, std::min(r_above, r_below));
+      std::int32_t vl = l_here, vr = r_here;
+      l_above = l_here, r_above = r_here, l_here = l_below, r_here = r_below;
+      if constexpr (kClip) {
+        vl = std::max(vl, 0);
+        vr = std::min(vr, last_x);
+        if (vl > vr) continue;
+        fl = std::max(fl, vl);
+        fr = std::min(fr, vr);
+      }
+      emit(base + (k - 1) * s.stride, first + k - 1, vl, vr, fl, fr);
+    }
   }
+}
+
+// The same, choosing the unclipped pass when every row is within the
+// surface's columns (no row reaches beyond cx -+ rx, as rounded).
+template <typename Emit>
+void ForEachEllipseRow(const EllipseRows& rows, const Surface& s, Emit&& emit) {
+  if (rows.WithinColumns(s.width)) EllipseRowsOn<false>(rows, s, emit);
+  else EllipseRowsOn<true>(rows, s, emit);
 }
 
 }  // namespace
@@ -396,10 +381,8 @@ void Painter::Ellipse(double cx, double cy, double rx, double ry, std::uint32_t 
   // two or three fills.
   if (fill) {
     const std::uint32_t inside = *fill;
-    ForEachEllipseRow(rows, s_.width, s_.height, [&](std::int64_t y, std::int32_t vl,
-                                                     std::int32_t vr, std::int32_t fl,
-                                                     std::int32_t fr) {
-      std::uint32_t* row = s_.Row(static_cast<int>(y));
+    ForEachEllipseRow(rows, s_, [&](std::uint32_t* row, std::int64_t, std::int32_t vl,
+                                    std::int32_t vr, std::int32_t fl, std::int32_t fr) {
 #if defined(__SSE2__)
       // Most rows: outline pieces of at most four pixels at either end of a
       // row at least four wide. Four outline pixels at each end, then the
@@ -418,10 +401,8 @@ void Painter::Ellipse(double cx, double cy, double rx, double ry, std::uint32_t 
     });
     return;
   }
-  ForEachEllipseRow(rows, s_.width, s_.height, [&](std::int64_t y, std::int32_t vl,
-                                                   std::int32_t vr, std::int32_t fl,
-                                                   std::int32_t fr) {
-    std::uint32_t* row = s_.Row(static_cast<int>(y));
+  ForEachEllipseRow(rows, s_, [&](std::uint32_t* row, std::int64_t, std::int32_t vl,
+                                  std::int32_t vr, std::int32_t fl, std::int32_t fr) {
     if (fl > fr) {  // no interior on the surface: all of it is outline
       FillPixels(row + vl, static_cast<std::size_t>(vr - vl + 1), c);
       return;
@@ -481,8 +462,8 @@ void Painter::EllipseArc(double cx, double cy, double rx, double ry, double star
       if (within(x, y)) Dot(x, y, c);
   };
   const EllipseRows rows(cx, cy, rx, ry, s_.width, s_.height);
-  ForEachEllipseRow(rows, s_.width, s_.height,
-                    [&](std::int64_t y, std::int64_t vl, std::int64_t vr, std::int64_t fl,
+  ForEachEllipseRow(rows, s_,
+                    [&](std::uint32_t*, std::int64_t y, std::int64_t vl, std::int64_t vr, std::int64_t fl,
                         std::int64_t fr) {
                       if (fl > fr) {
                         piece(y, vl, vr);
