@@ -232,9 +232,10 @@ class EllipseRows {
     unclamped_ = cx - rx >= x_lo_ && cx + rx <= x_hi_;
   }
   std::int64_t top() const { return top_; }
-  // Whether every row lies within columns 0 .. width - 1.
-  bool WithinColumns(int width) const { return cx_ - rx_ >= 0 && cx_ + rx_ <= width - 1; }
   std::int64_t bottom() const { return bottom_; }
+  // Whether every row lies within columns 0 .. width - 1 (thin rows too:
+  // the pixel under the centre lies between the ends).
+  bool WithinColumns(int width) const { return cx_ - rx_ >= 0 && cx_ + rx_ <= width - 1; }
 
   // The spans [l[k], r[k]] of the rows y_first + k, k < count, all within
   // top() .. bottom(). Row y spans the pixel centres within
