@@ -418,6 +418,11 @@ void Painter::EllipseArc(double cx, double cy, double rx, double ry, double star
                          std::uint32_t c) const {
   if (!std::isfinite(start) || !std::isfinite(end)) return;
   constexpr double kTurn = 2 * std::numbers::pi;
+  // Equal magnitudes reduce alike: the complete outline, without reducing.
+  if (std::fabs(start) == std::fabs(end)) {
+    Ellipse(cx, cy, rx, ry, c, std::nullopt);
+    return;
+  }
   const double s = std::fmod(std::fabs(start), kTurn), e = std::fmod(std::fabs(end), kTurn);
   if (s == e || std::fabs(std::fabs(end) - std::fabs(start)) >= kTurn) {
     Ellipse(cx, cy, rx, ry, c, std::nullopt);
