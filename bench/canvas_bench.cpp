@@ -153,6 +153,7 @@ std::vector<Run> RunsOf(Kind kind, bool whole_rows) {
   constexpr std::uint32_t kUnpainted = 0xFF000000u;  // no colour has a top byte
   gc::Canvas c(kW, kH);
   std::fill(c.pixels(), c.pixels() + kW * kH, kUnpainted);
+  c.fill_style = kind == Kind::Rings ? gc::FillStyle::Transparent : gc::FillStyle::Solid;
   std::vector<Run> runs;
   for (const Figure& f : Stream(kind)) {
     c.fill_color = f.fill;
@@ -204,6 +205,8 @@ FIGURE(reads, Kind::Reads);
 BARE(discs_3_25, Kind::Discs);
 BARE(ellipses_50, Kind::Ellipses);
 BARE(boxes_40, Kind::Boxes);
+// Outlines alone: each run of outline pixels written again.
+BENCHMARK_CAPTURE(Bare, runs_rings_125, Kind::Rings, false)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <cwchar>
 #include <limits>
 #include <numbers>
+#include <type_traits>
 
 namespace gc {
 
@@ -225,9 +226,16 @@ class EllipseRows {
       flat_ = true;
       top_ = bottom_ = FloorIn(cy + 0.5, y_lo, y_hi);
     }
+    // Every row's ends lie between cx - rx and cx + rx as rounded (the
+    // half-width never exceeds rx, and rounding is monotone), so when those
+    // lie within the clamp no row needs clamping.
+    unclamped_ = cx - rx >= x_lo_ && cx + rx <= x_hi_;
   }
   std::int64_t top() const { return top_; }
   std::int64_t bottom() const { return bottom_; }
+  // Whether every row lies within columns 0 .. width - 1 (thin rows too:
+  // the pixel under the centre lies between the ends).
+  bool WithinColumns(int width) const { return cx_ - rx_ >= 0 && cx_ + rx_ <= width - 1; }
 
   // The spans [l[k], r[k]] of the rows y_first + k, k < count, all within
   // top() .. bottom(). Row y spans the pixel centres within
@@ -246,28 +254,39 @@ class EllipseRows {
     const __m128d cx = _mm_set1_pd(cx_), rx = _mm_set1_pd(rx_), inv_ry = _mm_set1_pd(inv_ry_);
     const __m128d lo = _mm_set1_pd(x_lo_), hi = _mm_set1_pd(x_hi_), one = _mm_set1_pd(1.0);
     const __m128d zero = _mm_setzero_pd(), two = _mm_set1_pd(2.0), dy0 = _mm_set1_pd(y0);
-    const __m128i centre = _mm_set1_epi32(static_cast<std::int32_t>(centre_x_));
     // The two 64-bit comparison masks as two 32-bit ones.
     auto low_halves = [](__m128d m) {
       return _mm_shuffle_epi32(_mm_castpd_si128(m), _MM_SHUFFLE(2, 0, 2, 0));
     };
-    __m128d k = _mm_set_pd(1.0, 0.0);
-    for (int i = 0; i < count; i += 2, k = _mm_add_pd(k, two)) {
-      const __m128d q = _mm_mul_pd(_mm_add_pd(dy0, k), inv_ry);
-      const __m128d t = _mm_max_pd(_mm_sub_pd(one, _mm_mul_pd(q, q)), zero);
-      const __m128d half = _mm_mul_pd(rx, _mm_sqrt_pd(t));
-      // Clamped (no NaN can occur here), then ceil and floor by truncation.
-      const __m128d a = _mm_max_pd(_mm_min_pd(_mm_sub_pd(cx, half), hi), lo);
-      const __m128d b = _mm_max_pd(_mm_min_pd(_mm_add_pd(cx, half), hi), lo);
-      const __m128i ta = TruncateToInt32(a), tb = TruncateToInt32(b);
-      __m128i vl = _mm_sub_epi32(ta, low_halves(_mm_cmplt_pd(_mm_cvtepi32_pd(ta), a)));
-      __m128i vr = _mm_add_epi32(tb, low_halves(_mm_cmpgt_pd(_mm_cvtepi32_pd(tb), b)));
-      const __m128i thin = _mm_cmpgt_epi32(vl, vr);  // too thin for a pixel centre
-      vl = _mm_or_si128(_mm_and_si128(thin, centre), _mm_andnot_si128(thin, vl));
-      vr = _mm_or_si128(_mm_and_si128(thin, centre), _mm_andnot_si128(thin, vr));
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(l + i), vl);
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(r + i), vr);
-    }
+    // Clamped when needed (no NaN can occur here), then ceil and floor by
+    // truncation.
+    auto rows = [&](auto clamp) {
+      __m128d k = _mm_set_pd(1.0, 0.0);
+      for (int i = 0; i < count; i += 2, k = _mm_add_pd(k, two)) {
+        const __m128d q = _mm_mul_pd(_mm_add_pd(dy0, k), inv_ry);
+        const __m128d t = _mm_max_pd(_mm_sub_pd(one, _mm_mul_pd(q, q)), zero);
+        const __m128d half = _mm_mul_pd(rx, _mm_sqrt_pd(t));
+        __m128d a = _mm_sub_pd(cx, half), b = _mm_add_pd(cx, half);
+        if constexpr (decltype(clamp)::value) {
+          a = _mm_max_pd(_mm_min_pd(a, hi), lo);
+          b = _mm_max_pd(_mm_min_pd(b, hi), lo);
+        }
+        const __m128i ta = TruncateToInt32(a), tb = TruncateToInt32(b);
+        const __m128i vl = _mm_sub_epi32(ta, low_halves(_mm_cmplt_pd(_mm_cvtepi32_pd(ta), a)));
+        const __m128i vr = _mm_add_epi32(tb, low_halves(_mm_cmpgt_pd(_mm_cvtepi32_pd(tb), b)));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(l + i), vl);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(r + i), vr);
+      }
+    };
+    if (unclamped_) rows(std::false_type{}); else rows(std::true_type{});
+    // Rows too thin for a pixel centre get the pixel under the centre. The
+    // half-width rises towards the centre row and falls after it, and a
+    // span that holds a pixel centre still does when widened, so such rows
+    // come only first and last.
+    const auto centre = static_cast<std::int32_t>(centre_x_);
+    int first = 0;
+    for (; first < count && l[first] > r[first]; ++first) l[first] = r[first] = centre;
+    for (int k = count - 1; k > first && l[k] > r[k]; --k) l[k] = r[k] = centre;
 #else
     for (int k = 0; k < count; ++k) {
       const double q = (y0 + k) * inv_ry_;
@@ -288,7 +307,7 @@ class EllipseRows {
 
   double cx_, cy_, rx_, ry_, inv_ry_, x_lo_, x_hi_;
   std::int64_t centre_x_;
-  bool flat_ = false;
+  bool flat_ = false, unclamped_ = false;
   std::int64_t top_, bottom_;
 };
 
@@ -297,77 +316,60 @@ bool ValidEllipse(double cx, double cy, double rx, double ry) {
          rx >= 0 && ry >= 0;
 }
 
-// For k = 1 .. n, from the spans [l, r] of rows k - 1, k, k + 1: the
-// span clipped to columns 0 .. last_x, [vl, vr], and its interior
-// [max(l + 1, l[k - 1], l[k + 1]), min(r - 1, r[k - 1], r[k + 1])] clipped
-// to [vl, vr], as [fl, fr]. Entries up to n + 4 of l and r are read and
-// entries up to n + 3 of the results written.
-inline void Interiors(const std::int32_t* l, const std::int32_t* r, int n, std::int32_t last_x,
-                      std::int32_t* vl, std::int32_t* vr, std::int32_t* fl, std::int32_t* fr) {
-#if defined(__SSE2__)
-  auto load = [](const std::int32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
-  auto store = [](std::int32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); };
-  auto max = [](__m128i a, __m128i b) {
-    const __m128i a_greater = _mm_cmpgt_epi32(a, b);
-    return _mm_or_si128(_mm_and_si128(a_greater, a), _mm_andnot_si128(a_greater, b));
-  };
-  auto min = [](__m128i a, __m128i b) {
-    const __m128i a_greater = _mm_cmpgt_epi32(a, b);
-    return _mm_or_si128(_mm_and_si128(a_greater, b), _mm_andnot_si128(a_greater, a));
-  };
-  const __m128i one = _mm_set1_epi32(1), zero = _mm_setzero_si128(), right = _mm_set1_epi32(last_x);
-  for (int k = 1; k <= n; k += 4) {
-    const __m128i lk = load(l + k), rk = load(r + k);
-    const __m128i il = max(max(_mm_add_epi32(lk, one), load(l + k - 1)), load(l + k + 1));
-    const __m128i ir = min(min(_mm_sub_epi32(rk, one), load(r + k - 1)), load(r + k + 1));
-    const __m128i cl = max(lk, zero), cr = min(rk, right);
-    store(vl + k, cl);
-    store(vr + k, cr);
-    store(fl + k, max(il, cl));
-    store(fr + k, min(ir, cr));
-  }
-#else
-  for (int k = 1; k <= n; ++k) {
-    const std::int32_t il = std::max({l[k] + 1, l[k - 1], l[k + 1]});
-    const std::int32_t ir = std::min({r[k] - 1, r[k - 1], r[k + 1]});
-    vl[k] = std::max(l[k], 0);
-    vr[k] = std::min(r[k], last_x);
-    fl[k] = std::max(il, vl[k]);
-    fr[k] = std::min(ir, vr[k]);
-  }
-#endif
-}
-
-// Calls emit(y, vl, vr, fl, fr) for each visible row with pixels on the
-// surface: its span [vl, vr] clipped to the surface (never empty), and its
-// interior [fl, fr] (empty when fl > fr) clipped to that span, the interior
-// being the pixels whose 4-neighbours are all in the set; the outline is the
-// rest. The clipping and the interiors are computed for a whole chunk of
-// rows at once, four rows at a time, so the per-row work is only writing.
-template <typename Emit>
-void ForEachEllipseRow(const EllipseRows& rows, int width, int height, Emit&& emit) {
+// Calls emit(row, y, vl, vr, fl, fr) for each visible row with pixels on
+// the surface: `row` its first pixel, its span [vl, vr] clipped to the
+// surface (never empty), and its interior [fl, fr] (empty when fl > fr)
+// clipped to that span, the interior being the pixels whose 4-neighbours are
+// all in the set; the outline is the rest. A row's interior is its span less
+// one pixel at either end, within the spans of the rows above and below;
+// those come from one pass over a chunk of rows, and the interiors from a
+// second that keeps the three rows at hand. `clip` when some row may reach
+// beyond the surface's columns.
+template <bool kClip, typename Emit>
+void EllipseRowsOn(const EllipseRows& rows, const Surface& s, Emit& emit) {
   const std::int64_t y_from = std::max<std::int64_t>(rows.top(), 0);
-  const std::int64_t y_to = std::min<std::int64_t>(rows.bottom(), height - 1);
+  const std::int64_t y_to = std::min<std::int64_t>(rows.bottom(), s.height - 1);
   constexpr int kChunk = EllipseRows::kChunk;
   // Spans of the rows first - 1 .. last + 1 of each chunk, at index
   // y - first + 1; a row beyond the figure has an empty span that leaves its
-  // neighbour no interior. Spans() may write one entry more; the four-row
-  // pass reads up to three entries beyond the last row's neighbour.
-  constexpr int kSize = kChunk + 8;
-  std::int32_t l[kSize], r[kSize], vl[kSize], vr[kSize], fl[kSize], fr[kSize];
+  // neighbour no interior. Spans() may write one entry more.
+  constexpr int kSize = kChunk + 4;
+  std::int32_t l[kSize], r[kSize];
   constexpr std::int32_t kNone = std::numeric_limits<std::int32_t>::max();
-  const std::int32_t last_x = width - 1;
+  const std::int32_t last_x = s.width - 1;
   for (std::int64_t first = y_from; first <= y_to; first += kChunk) {
     const std::int64_t last = std::min<std::int64_t>(first + kChunk - 1, y_to);
     const int n = static_cast<int>(last - first + 1);
     const std::int64_t lo = std::max(first - 1, rows.top()), hi = std::min(last + 1, rows.bottom());
     rows.Spans(lo, static_cast<int>(hi - lo + 1), l + (lo - first + 1), r + (lo - first + 1));
     if (lo > first - 1) l[0] = kNone, r[0] = -kNone;
-    for (int k = static_cast<int>(hi - first + 2); k < n + 5; ++k) l[k] = kNone, r[k] = -kNone;
-    Interiors(l, r, n, last_x, vl, vr, fl, fr);
-    for (int k = 1; k <= n; ++k)
-      if (vl[k] <= vr[k]) emit(first + k - 1, vl[k], vr[k], fl[k], fr[k]);
+    if (hi < last + 1) l[n + 1] = kNone, r[n + 1] = -kNone;
+    std::uint32_t* const base = s.Row(static_cast<int>(first));
+    std::int32_t l_above = l[0], r_above = r[0], l_here = l[1], r_here = r[1];
+    for (int k = 1; k <= n; ++k) {
+      const std::int32_t l_below = l[k + 1], r_below = r[k + 1];
+      std::int32_t fl = std::max(l_here + 1, std::max(l_above, l_below));
+      std::int32_t fr = std::min(r_here - 1, std::min(r_above, r_below));
+      std::int32_t vl = l_here, vr = r_here;
+      l_above = l_here, r_above = r_here, l_here = l_below, r_here = r_below;
+      if constexpr (kClip) {
+        vl = std::max(vl, 0);
+        vr = std::min(vr, last_x);
+        if (vl > vr) continue;
+        fl = std::max(fl, vl);
+        fr = std::min(fr, vr);
+      }
+      emit(base + (k - 1) * s.stride, first + k - 1, vl, vr, fl, fr);
+    }
   }
+}
+
+// The same, choosing the unclipped pass when every row is within the
+// surface's columns (no row reaches beyond cx -+ rx, as rounded).
+template <typename Emit>
+void ForEachEllipseRow(const EllipseRows& rows, const Surface& s, Emit&& emit) {
+  if (rows.WithinColumns(s.width)) EllipseRowsOn<false>(rows, s, emit);
+  else EllipseRowsOn<true>(rows, s, emit);
 }
 
 }  // namespace
@@ -380,10 +382,8 @@ void Painter::Ellipse(double cx, double cy, double rx, double ry, std::uint32_t 
   // two or three fills.
   if (fill) {
     const std::uint32_t inside = *fill;
-    ForEachEllipseRow(rows, s_.width, s_.height, [&](std::int64_t y, std::int32_t vl,
-                                                     std::int32_t vr, std::int32_t fl,
-                                                     std::int32_t fr) {
-      std::uint32_t* row = s_.Row(static_cast<int>(y));
+    ForEachEllipseRow(rows, s_, [&](std::uint32_t* row, std::int64_t, std::int32_t vl,
+                                    std::int32_t vr, std::int32_t fl, std::int32_t fr) {
 #if defined(__SSE2__)
       // Most rows: outline pieces of at most four pixels at either end of a
       // row at least four wide. Four outline pixels at each end, then the
@@ -402,10 +402,8 @@ void Painter::Ellipse(double cx, double cy, double rx, double ry, std::uint32_t 
     });
     return;
   }
-  ForEachEllipseRow(rows, s_.width, s_.height, [&](std::int64_t y, std::int32_t vl,
-                                                   std::int32_t vr, std::int32_t fl,
-                                                   std::int32_t fr) {
-    std::uint32_t* row = s_.Row(static_cast<int>(y));
+  ForEachEllipseRow(rows, s_, [&](std::uint32_t* row, std::int64_t, std::int32_t vl,
+                                  std::int32_t vr, std::int32_t fl, std::int32_t fr) {
     if (fl > fr) {  // no interior on the surface: all of it is outline
       FillPixels(row + vl, static_cast<std::size_t>(vr - vl + 1), c);
       return;
@@ -420,6 +418,11 @@ void Painter::EllipseArc(double cx, double cy, double rx, double ry, double star
                          std::uint32_t c) const {
   if (!std::isfinite(start) || !std::isfinite(end)) return;
   constexpr double kTurn = 2 * std::numbers::pi;
+  // Equal magnitudes reduce alike: the complete outline, without reducing.
+  if (std::fabs(start) == std::fabs(end)) {
+    Ellipse(cx, cy, rx, ry, c, std::nullopt);
+    return;
+  }
   const double s = std::fmod(std::fabs(start), kTurn), e = std::fmod(std::fabs(end), kTurn);
   if (s == e || std::fabs(std::fabs(end) - std::fabs(start)) >= kTurn) {
     Ellipse(cx, cy, rx, ry, c, std::nullopt);
@@ -465,8 +468,8 @@ void Painter::EllipseArc(double cx, double cy, double rx, double ry, double star
       if (within(x, y)) Dot(x, y, c);
   };
   const EllipseRows rows(cx, cy, rx, ry, s_.width, s_.height);
-  ForEachEllipseRow(rows, s_.width, s_.height,
-                    [&](std::int64_t y, std::int64_t vl, std::int64_t vr, std::int64_t fl,
+  ForEachEllipseRow(rows, s_,
+                    [&](std::uint32_t*, std::int64_t y, std::int64_t vl, std::int64_t vr, std::int64_t fl,
                         std::int64_t fr) {
                       if (fl > fr) {
                         piece(y, vl, vr);

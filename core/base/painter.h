@@ -85,15 +85,32 @@ inline void FillPixels(std::uint32_t* p, std::size_t n, std::uint32_t c) {
   }
 #endif
 #if defined(__SSE2__)
+  // Up to 64: the same stores from either end, overlapping in the middle,
+  // chosen by the size class alone (rows of one figure mostly keep their
+  // class, so the branches are foreseen where a loop's end would not be).
   const __m128i v = _mm_set1_epi32(static_cast<int>(c));
   auto put4 = [v](std::uint32_t* q) { _mm_storeu_si128(reinterpret_cast<__m128i*>(q), v); };
-  if (n > 8) {  // 8 at a time, the last 8 overlapping
-    std::uint32_t* const last8 = p + n - 8;
-    for (; p < last8; p += 8) put4(p), put4(p + 4);
-    put4(last8), put4(last8 + 4);
+  std::uint32_t* const end = p + n;
+#if defined(__wasm__)
+  if (n > 64) {  // long runs too, 8 at a time, the last 8 overlapping
+    for (; p < end - 8; p += 8) put4(p), put4(p + 4);
+    put4(end - 8), put4(end - 4);
     return;
   }
-  put4(p), put4(p + n - 4);  // 4 to 8
+#endif
+  if (n > 16) {
+    if (n > 32) {
+      for (int k = 0; k < 32; k += 4) put4(p + k), put4(end - 32 + k);
+      return;
+    }
+    for (int k = 0; k < 16; k += 4) put4(p + k), put4(end - 16 + k);
+    return;
+  }
+  if (n > 8) {
+    put4(p), put4(p + 4), put4(end - 8), put4(end - 4);
+    return;
+  }
+  put4(p), put4(end - 4);  // 4 to 8
 #else
   for (std::size_t k = 0; k < n; ++k) p[k] = c;
 #endif

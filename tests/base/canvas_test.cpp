@@ -1,9 +1,11 @@
 #include "core/base/canvas.h"
 #include "core/base/math/atan.h"
+#include "core/base/painter.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 #include <random>
@@ -214,6 +216,115 @@ TEST(CanvasCircle, HugeRadiusCoversTheSurface) {
   EXPECT_EQ(CountOf(c, kFill), 30 * 20);
   c.Circle(1e30f, 10, 1e30f, kInk, 0.5f);  // centre far away: whatever shows, no crash
   c.Circle(-3e38f, -3e38f, 3e38f, kInk, 1e-30f);
+}
+
+// The rows the painter documents, worked out one row and one pixel at a
+// time: row y spans the pixel centres within cx -+ rx sqrt(1 - q^2), q =
+// (y - cy) (1 / ry), or the pixel under cx alone when it holds none; with no
+// row within cy -+ ry, the centre's row alone with half-width rx. The
+// outline is the pixels with a 4-neighbour outside; an arc keeps the
+// outline pixels whose atan2 angle lies from start round to end.
+struct ReferenceEllipse {
+  ReferenceEllipse(double cx, double cy, double rx, double ry, int h)
+      : first(-1), spans(static_cast<std::size_t>(h) + 2, {1, 0}) {
+    double top = std::ceil(cy - ry), bottom = std::floor(cy + ry);
+    const bool flat = top > bottom;
+    if (flat) top = bottom = std::floor(cy + 0.5);
+    for (int y = first; y <= h; ++y) {
+      if (y < top || y > bottom) continue;
+      double half = rx;
+      if (!flat) {
+        const double q = (y - cy) * (ry > 0 ? 1.0 / ry : 0.0);
+        half = rx * std::sqrt(std::max(1.0 - q * q, 0.0));
+      }
+      double l = std::ceil(cx - half), r = std::floor(cx + half);
+      if (l > r) l = r = std::floor(cx + 0.5);
+      spans[static_cast<std::size_t>(y - first)] = {l, r};
+    }
+  }
+  bool In(int x, int y) const {
+    const auto [l, r] = spans[static_cast<std::size_t>(y - first)];
+    return x >= l && x <= r;
+  }
+  bool Outline(int x, int y) const {
+    return In(x, y) && (!In(x - 1, y) || !In(x + 1, y) || !In(x, y - 1) || !In(x, y + 1));
+  }
+  int first;
+  std::vector<std::pair<double, double>> spans;  // rows first .. h; empty when l > r
+};
+
+// A sweep of centres and radii - whole, half-way and fractional, tiny, thin,
+// huge, off the surface and clipped at every side, on a surface taller than
+// the painter's batch of rows - filled, unfilled and as arcs, each pixel
+// checked against the reference.
+TEST(CanvasCircle, PaintedRowsMatchTheRuleWorkedOutPixelByPixel) {
+  struct Size {
+    int w, h;
+  };
+  struct Case {
+    double cx, cy, rx, ry;
+  };
+  std::vector<Case> cases = {
+      {20, 20, 0, 0},       {20.5, 20.5, 0.5, 0.5},  {20.49, 20.5, 0.5, 0.49}, {20, 20, 10, 10},
+      {20.5, 20.5, 10, 10}, {20.25, 19.75, 7.5, 3.25}, {20, 20, 12, 0},         {20, 20, 0, 12},
+      {20.3, 20.6, 12, 0},  {20.3, 20.6, 0.2, 30},   {20.3, 20.6, 30, 0.2},     {0, 0, 5, 5},
+      {-0.5, -0.5, 3, 3},   {-5.5, 10, 5.5, 7},      {10, -7.2, 8, 7.3},        {63.5, 47.5, 4, 4},
+      {70, 24, 6.4, 30},    {30, 24, 1e6, 1e6},      {30, 24, 1e30, 2e4},       {1e30, 24, 1e30, 1e30},
+      {60, 20, 4, 3},       {3, 20, 4, 3},           {20, 20, 4, 10},           {20, 20, 4.5, 10},
+      {-3e4, 24, 3e4, 10},  {30, 24, 3e4 / 7.0, 3e4}, {-1e30, -1e30, 1e30, 1e30}, {30, 2e9, 5, 2e9 - 10},
+  };
+  std::mt19937 gen(77);
+  std::uniform_real_distribution<double> u(0, 1);
+  for (int k = 0; k < 3000; ++k) {
+    // Single-precision centres and radii with aspects, as the canvas hands
+    // them on; radii from a fraction of a pixel to far beyond the surface.
+    const float cx = static_cast<float>(u(gen) * 120 - 30), cy = static_cast<float>(u(gen) * 100 - 30);
+    const double scale = k % 4 == 0 ? 1.5 : (k % 4 == 1 ? 12 : (k % 4 == 2 ? 60 : 400));
+    const float radius = static_cast<float>(u(gen) * scale);
+    const float aspect = static_cast<float>(std::exp((u(gen) - 0.5) * 9));  // 0.01 to 90
+    cases.push_back(aspect <= 1 ? Case{cx, cy, radius, static_cast<double>(radius) * aspect}
+                                : Case{cx, cy, static_cast<double>(radius) / aspect, radius});
+  }
+  const double turn = 2 * std::numbers::pi;
+  int outline_pixels = 0, arc_pixels = 0, fill_pixels = 0;
+  for (const Size size : {Size{64, 48}, Size{24, 300}}) {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size.w) * size.h);
+    const Painter painter(Surface{pixels.data(), size.w, size.h, size.w});
+    for (std::size_t n = 0; n < cases.size(); ++n) {
+      Case e = cases[n];
+      if (size.h > 100) e.cy *= 4;  // tall figures across the batches of rows
+      const ReferenceEllipse ref(e.cx, e.cy, e.rx, e.ry, size.h);
+      const double start = u(gen) * 7, end = u(gen) * 7;
+      const double s = std::fmod(start, turn), t = std::fmod(end, turn);
+      const bool whole = s == t || std::fabs(end - start) >= turn;
+      for (int style = 0; style < 3; ++style) {  // filled, unfilled, arc
+        std::fill(pixels.begin(), pixels.end(), 0u);
+        if (style == 0) painter.Ellipse(e.cx, e.cy, e.rx, e.ry, 1, 2);
+        if (style == 1) painter.Ellipse(e.cx, e.cy, e.rx, e.ry, 1, std::nullopt);
+        if (style == 2) painter.EllipseArc(e.cx, e.cy, e.rx, e.ry, start, end, 1);
+        for (int y = 0; y < size.h; ++y)
+          for (int x = 0; x < size.w; ++x) {
+            std::uint32_t want = ref.Outline(x, y) ? 1 : (style == 0 && ref.In(x, y) ? 2 : 0);
+            if (style == 2 && want == 1 && !whole) {
+              double a = cr::atan2(-(y - e.cy), x - e.cx);
+              if (a < 0) a += turn;
+              if (!(s < t ? (a >= s && a <= t) : (a >= s || a <= t))) want = 0;
+            }
+            outline_pixels += want == 1 && style == 1;
+            arc_pixels += want == 1 && style == 2;
+            fill_pixels += want == 2;
+            ASSERT_EQ(pixels[static_cast<std::size_t>(y) * size.w + x], want)
+                << "pixel " << x << "," << y << " on " << size.w << "x" << size.h << ", "
+                << (style == 0 ? "filled" : style == 1 ? "unfilled" : "arc") << " case " << n
+                << ": centre " << e.cx << "," << e.cy << " radii " << e.rx << "," << e.ry;
+          }
+      }
+    }
+  }
+  // The sweep reaches every kind of pixel in quantity.
+  EXPECT_GT(outline_pixels, 100000);
+  EXPECT_GT(arc_pixels, 20000);
+  EXPECT_GT(fill_pixels, 100000);
 }
 
 // ------------------------------------------------------------------ Arcs ---
