@@ -58,6 +58,10 @@ save_enabled() {
 }
 finished() { star_shown && save_enabled; }
 
+# A wine server still up from a program run without a display (the
+# renderer's tests just before) would take this one in too, onto a desktop
+# with no display: its windows never appear. Wait for it to end.
+wineserver -w
 (cd "$work" && exec wine "$bin/greetcard.exe") & pid=$!
 
 wait_until 60 dialog_open || fail "the name prompt did not open"
