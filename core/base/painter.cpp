@@ -196,20 +196,6 @@ void Painter::Box(double x1, double y1, double x2, double y2, std::uint32_t c,
 
 namespace {
 
-#if defined(__SSE2__)
-// Both lanes truncated towards zero into the low two 32-bit lanes. The SSE2
-// emulation of WebAssembly builds does this with a library call per lane;
-// two plain conversions there are the same for these in-range values.
-inline __m128i TruncateToInt32(__m128d v) {
-#if defined(__wasm__)
-  return _mm_set_epi32(0, 0, static_cast<int>(_mm_cvtsd_f64(_mm_unpackhi_pd(v, v))),
-                       static_cast<int>(_mm_cvtsd_f64(v)));
-#else
-  return _mm_cvttpd_epi32(v);
-#endif
-}
-#endif
-
 // The rows of an ellipse's pixel set, one span per row.
 class EllipseRows {
  public:
@@ -258,8 +244,12 @@ class EllipseRows {
     auto low_halves = [](__m128d m) {
       return _mm_shuffle_epi32(_mm_castpd_si128(m), _MM_SHUFFLE(2, 0, 2, 0));
     };
-    // Clamped when needed (no NaN can occur here), then ceil and floor by
-    // truncation.
+    // Clamped when needed (no NaN can occur here), then ceil and floor from
+    // the nearest whole number: adding 1.5 * 2^52 rounds a value this small
+    // to it and leaves it in the low 32 bits, and subtracting again gives it
+    // as a double to compare with. No conversion instruction: WebAssembly
+    // engines convert one lane at a time, with range checks.
+    const __m128d magic = _mm_set1_pd(0x1.8p52);
     auto rows = [&](auto clamp) {
       __m128d k = _mm_set_pd(1.0, 0.0);
       for (int i = 0; i < count; i += 2, k = _mm_add_pd(k, two)) {
@@ -271,9 +261,11 @@ class EllipseRows {
           a = _mm_max_pd(_mm_min_pd(a, hi), lo);
           b = _mm_max_pd(_mm_min_pd(b, hi), lo);
         }
-        const __m128i ta = TruncateToInt32(a), tb = TruncateToInt32(b);
-        const __m128i vl = _mm_sub_epi32(ta, low_halves(_mm_cmplt_pd(_mm_cvtepi32_pd(ta), a)));
-        const __m128i vr = _mm_add_epi32(tb, low_halves(_mm_cmpgt_pd(_mm_cvtepi32_pd(tb), b)));
+        const __m128d ma = _mm_add_pd(a, magic), mb = _mm_add_pd(b, magic);
+        const __m128d na = _mm_sub_pd(ma, magic), nb = _mm_sub_pd(mb, magic);
+        // One up where the nearest lies below a, one down where it lies above b.
+        const __m128i vl = _mm_sub_epi32(low_halves(ma), low_halves(_mm_cmplt_pd(na, a)));
+        const __m128i vr = _mm_add_epi32(low_halves(mb), low_halves(_mm_cmpgt_pd(nb, b)));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(l + i), vl);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(r + i), vr);
       }
