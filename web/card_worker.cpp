@@ -68,6 +68,7 @@ extern "C" {
 // reported and draws nothing. Returns 1 when a card was made.
 EMSCRIPTEN_KEEPALIVE int gc_card(const char* utf8, int size, const char* year_text, int year_size,
                                  int year, int month, int day, int hour, int minute, int second) {
+  const double start_ms = emscripten_get_now();
   PageWindow& w = Window();
   if (w.ended) return 0;
   const std::string name(utf8, static_cast<std::size_t>(size));
@@ -92,7 +93,7 @@ EMSCRIPTEN_KEEPALIVE int gc_card(const char* utf8, int size, const char* year_te
   }
   if (!made) return 0;
   w.events.Flush(static_cast<int>(w.form.st.vis) + 1);
-  gc::web::PostDone(w.events.frames_posted());
+  gc::web::PostDone(w.events.frames_posted(), emscripten_get_now() - start_ms);
   return 1;
 }
 

@@ -12,7 +12,9 @@ EM_JS(void, gc_post_frame, (const void* rgba, int width, int top, int height, in
   postMessage({type: 'frame', width: width, top: top, height: height, rows: rows_done,
                pixels: pixels.buffer}, [pixels.buffer]);
 });
-EM_JS(void, gc_post_done, (int frames), { postMessage({type: 'done', frames: frames}); });
+EM_JS(void, gc_post_done, (int frames, double worker_ms), {
+  postMessage({type: 'done', frames: frames, workerMs: worker_ms});
+});
 EM_JS(void, gc_post_rejected, (), { postMessage({type: 'rejected'}); });
 EM_JS(void, gc_post_saved, (const char* name, const void* bytes, int size), {
   const data = HEAPU8.slice(bytes, bytes + size);
@@ -82,7 +84,7 @@ void FramePoster::Flush(int rows_done) {
 void PostFrame(const std::uint32_t* rgba, int width, int top, int height, int rows_done) {
   gc_post_frame(rgba, width, top, height, rows_done);
 }
-void PostDone(int frames) { gc_post_done(frames); }
+void PostDone(int frames, double worker_ms) { gc_post_done(frames, worker_ms); }
 void PostRejected() { gc_post_rejected(); }
 void PostSaved(const std::string& file_name, const std::vector<std::uint8_t>& bytes) {
   gc_post_saved(file_name.c_str(), bytes.data(), static_cast<int>(bytes.size()));

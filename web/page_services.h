@@ -88,7 +88,7 @@ namespace gc::web {
 
 // Messages to the page (see worker_loop.js for their handling there).
 void PostFrame(const std::uint32_t* rgba, int width, int top, int height, int rows_done);
-void PostDone(int frames);
+void PostDone(int frames, double worker_ms);
 void PostRejected();
 void PostSaved(const std::string& file_name, const std::vector<std::uint8_t>& bytes);
 void PostMessageBox(const std::string& text);

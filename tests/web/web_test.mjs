@@ -393,8 +393,9 @@ if (args.measure) {
   await test('timing: browser against native, same names', async () => {
     await page.send('Emulation.setDeviceMetricsOverride', {width: 800, height: 600, deviceScaleFactor: 1, mobile: false});
     const runs = Number(args.runs || 3);
+    const inWorker = new Map();  // name -> ms spent in the worker's card call
     for (const {name} of expected) {
-      const ms = [];
+      const ms = [], workerMs = [];
       for (let r = 0; r < runs; ++r) {
         // A person types the name some seconds after the page has started
         // its worker; by then the engine has optimised the warm-up card's
@@ -405,17 +406,20 @@ if (args.measure) {
         await enterName(name);
         await waitIdle();
         ms.push(await page.eval(`performance.getEntriesByName('card').at(-1).duration`));
+        workerMs.push(Number(await page.eval(`document.body.dataset.workerMs`)));
       }
       measured.set(name, ms);
+      inWorker.set(name, workerMs);
     }
     const native = new Map(execFileSync(args.measure, ['--runs', String(runs), ...expected.map((e) => e.name)],
       {encoding: 'utf8'}).trim().split('\n').map((l) => { const [ms, ...n] = l.split('\t'); return [n.join('\t'), Number(ms)]; }));
     const info = (name) => JSON.parse(execFileSync(args.info, ['--info', name], {encoding: 'utf8'}));
-    console.log('| brush mode | name | browser ms | native ms | ratio |\n|---:|---|---:|---:|---:|');
+    const median = (v) => [...v].sort((x, y) => x - y)[Math.floor(runs / 2)];
+    console.log('| brush mode | name | browser ms | in the worker | native ms | ratio |\n|---:|---|---:|---:|---:|---:|');
     for (const {name} of expected) {
-      const b = [...measured.get(name)].sort((x, y) => x - y)[Math.floor(runs / 2)];
+      const b = median(measured.get(name)), w = median(inWorker.get(name));
       const n = native.get(name);
-      console.log(`| ${args.info ? info(name).nac : '?'} | ${name} | ${b.toFixed(0)} | ${n.toFixed(0)} | ${(b / n).toFixed(2)} |`);
+      console.log(`| ${args.info ? info(name).nac : '?'} | ${name} | ${b.toFixed(0)} | ${w.toFixed(0)} | ${n.toFixed(0)} | ${(b / n).toFixed(2)} |`);
     }
   });
 }

@@ -133,6 +133,8 @@
       case 'done':
         setState('idle');
         performance.measure('card', 'card-start');
+        // The worker's own share of it, frames included: the rest is messages and painting.
+        document.body.dataset.workerMs = String(msg.workerMs);
         status.textContent = 'the card for “' + cardName + '”';
         linkInput.value = cardUrl(cardName, cardYear);
         history.replaceState(null, '', linkInput.value);
