@@ -3,7 +3,7 @@
 # served from 127.0.0.1. The expected BMP digests are the golden table's
 # (tests/golden/cards.txt), for the names in tests/web/names.txt: one per
 # brush mode.
-#   tests/web/run.sh [--measure] [--screenshot FILE]
+#   tests/web/run.sh [--measure [--runs N]] [--screenshot FILE]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
@@ -17,6 +17,7 @@ while (($#)); do
   case $1 in
     --measure) extra+=(--measure "$root/build/bin/card_time" --info "$render") ;;
     --screenshot) extra+=(--screenshot "$(realpath -m "$2")"); shift ;;
+    --runs) extra+=(--runs "$2"); shift ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
   shift
