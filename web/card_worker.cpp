@@ -97,42 +97,15 @@ EMSCRIPTEN_KEEPALIVE int gc_card(const char* utf8, int size, const char* year_te
   return 1;
 }
 
-// Throw-away cards, made once while the page waits for a name: the engine
-// starts on quick baseline code and swaps in optimised code for each
-// function that has run hot, but not in the middle of a call. So the first
-// rows of a card of every brush mode and every field pattern run here, then
-// one whole card (ornaments, caption), and the card the person asks for is
-// made at full speed from its first row, whatever its mode. The page's own
-// window is not touched.
+// A throw-away card, made once while the page waits for a name: the engine
+// starts on quick baseline code and swaps in optimised code for what ran
+// hot, so the card the person asks for is made at full speed from its first
+// row. The page's own window is not touched.
 EMSCRIPTEN_KEEPALIVE void gc_warm_up() {
-  // One name per brush mode 1 to 18, then per field pattern 1 to 15.
-  static constexpr const char* kNames[] = {
-      "e",      "ah",    "c",     "l",     "u",    "au",   "an",    "b",    "ac",
-      "h",      "x",     "k",     "d",     "a",    "i",    "t",     "f",    "y",
-      "aahzzz", "o",     "aaajz", "aaanz", "af",   "aapz", "ayzzz", "aafzz",
-      "ezz",    "dzzz",  "aaaap", "avz",   "aaaaasz", "aagz"};
-  // Ends a card after its first rows by ending the program, as "exit" does.
-  class FirstRows final : public gc::EventPump {
-   public:
-    void DoEvents() override {
-      if (++rows_ > 24) throw gc::ProgramEnd{};
-    }
-   private:
-    int rows_ = 0;
-  };
   gc::FixedClock clock;
-  gc::NullFiles files;
-  for (const char* name : kNames) {
-    FirstRows events;
-    gc::ScriptedPrompt prompt({name});
-    auto form = std::make_unique<gc::Form1>(gc::Services{clock, events, prompt, files, ""});
-    try {
-      gc::Form_Load(*form);
-    } catch (const gc::ProgramEnd&) {
-    }
-  }
   gc::NoEvents events;
   gc::ScriptedPrompt prompt({"e"});
+  gc::NullFiles files;
   auto form = std::make_unique<gc::Form1>(gc::Services{clock, events, prompt, files, ""});
   gc::Form_Load(*form);
 }

@@ -394,6 +394,7 @@ if (args.measure) {
     await page.send('Emulation.setDeviceMetricsOverride', {width: 800, height: 600, deviceScaleFactor: 1, mobile: false});
     const runs = Number(args.runs || 3);
     const inWorker = new Map();  // name -> ms spent in the worker's card call
+    const readyMs = [];  // from opening the page to the worker's "ready"
     for (const {name} of expected) {
       const ms = [], workerMs = [];
       for (let r = 0; r < runs; ++r) {
@@ -402,6 +403,7 @@ if (args.measure) {
         // code in the background. A second and a half stands for that.
         await page.navigate(pageUrl());
         await page.waitFor(`document.body.dataset.worker === 'ready'`);
+        readyMs.push(await page.eval(`performance.getEntriesByName('worker-ready')[0].startTime`));
         await new Promise((r) => setTimeout(r, 1500));
         await enterName(name);
         await waitIdle();
@@ -421,6 +423,9 @@ if (args.measure) {
       const n = native.get(name);
       console.log(`| ${args.info ? info(name).nac : '?'} | ${name} | ${b.toFixed(0)} | ${w.toFixed(0)} | ${n.toFixed(0)} | ${(b / n).toFixed(2)} |`);
     }
+    const ready = [...readyMs].sort((x, y) => x - y);
+    console.log(`worker ready ${ready[Math.floor(ready.length / 2)].toFixed(0)} ms after the page opened ` +
+                `(median of ${ready.length}, ${ready[0].toFixed(0)} to ${ready.at(-1).toFixed(0)})`);
   });
 }
 

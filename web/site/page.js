@@ -126,6 +126,7 @@
     switch (msg.type) {
       case 'ready':  // the module has started: a name is made at once from now on
         document.body.dataset.worker = 'ready';
+        performance.mark('worker-ready');  // since the page opened: loading and warming up
         break;
       case 'frame':
         showFrame(msg);
