@@ -76,7 +76,10 @@ inline void FillPixels(std::uint32_t* p, std::size_t n, std::uint32_t c) {
     return;
   }
 #if !defined(__wasm__)
-  if (n > 64) {
+  // Beyond 32 the library's fill, with the widest stores the machine has,
+  // beats the overlapping 16-byte ones below (the filled figures' modes 4
+  // to 6, 16 and 17 took 4 to 8% less than with 64 as the bound).
+  if (n > 32) {
     if constexpr (sizeof(wchar_t) == sizeof(std::uint32_t))
       std::wmemset(reinterpret_cast<wchar_t*>(p), static_cast<wchar_t>(c), n);
     else
@@ -85,9 +88,10 @@ inline void FillPixels(std::uint32_t* p, std::size_t n, std::uint32_t c) {
   }
 #endif
 #if defined(__SSE2__)
-  // Up to 64: the same stores from either end, overlapping in the middle,
-  // chosen by the size class alone (rows of one figure mostly keep their
-  // class, so the branches are foreseen where a loop's end would not be).
+  // Up to 32 (64 in WebAssembly): the same stores from either end,
+  // overlapping in the middle, chosen by the size class alone (rows of one
+  // figure mostly keep their class, so the branches are foreseen where a
+  // loop's end would not be).
   const __m128i v = _mm_set1_epi32(static_cast<int>(c));
   auto put4 = [v](std::uint32_t* q) { _mm_storeu_si128(reinterpret_cast<__m128i*>(q), v); };
   std::uint32_t* const end = p + n;
