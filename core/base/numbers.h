@@ -219,16 +219,16 @@ inline Real Atn(Real a) { return Real(std::isfinite(a.v) ? cr::atan(a.v) : kFail
 inline Real Abs(Real a) { return Real(std::fabs(a.v)); }
 // sqrt of a negative number is NaN, of -0 it is -0, as Sqr gives.
 inline Real Sqr(Real a) { return Real(std::sqrt(a.v)); }
-inline Real Pow(Real a, Real b) {
-  if (!std::isfinite(a.v) || !std::isfinite(b.v)) return Real(kFailed);
-  return Real(Pow(Num(a.v), Num(b.v)));
-}
-// The same as Pow(a, b), given p = cr::pow(a, b) (taken over an array).
+// Pow(a, b) given p = cr::pow(a, b), which an array may have taken.
 inline Real PowFrom(Real a, Real b, double p) {
   if (!std::isfinite(a.v) || !std::isfinite(b.v)) return Real(kFailed);
   if (a.v < 0.0 && std::trunc(b.v) != b.v) return Real(kFailed);
   if (a.v == 0.0 && b.v < 0.0) return Real(kFailed);
   return Real(Checked(p));
+}
+inline Real Pow(Real a, Real b) {
+  if (!std::isfinite(a.v) || !std::isfinite(b.v)) return Real(kFailed);
+  return PowFrom(a, b, cr::pow(a.v, b.v));
 }
 
 // ---------------------------------------------------------------------------

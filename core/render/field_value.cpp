@@ -9,22 +9,6 @@
 namespace gc {
 namespace {
 
-// Pattern P's terms: the functions of its formula beyond the shared sines.
-template <int P>
-void TermsOf(const TermInputs& in, Real& a, Real& b) {
-  const Real r = in.r, fi = in.fi, fit = in.fit, x = in.x;
-  if constexpr (P == 6) {
-    a = Sin(fit * r);
-    b = Pow(r, r + in.sin_r);
-  }
-  if constexpr (P == 7) a = Tan(fi);
-  if constexpr (P == 8) a = Tan(r);
-  if constexpr (P == 12) a = Cos(fit + r);
-  if constexpr (P == 14) a = Pow(r, 1 + in.sin_x);
-  if constexpr (P == 15) a = Pow(r / Abs(x), 1 + in.sin_r + Cos(fi));
-  (void)b;
-}
-
 constexpr bool HasTerms(int p) { return p == 6 || p == 7 || p == 8 || p == 12 || p == 14 || p == 15; }
 
 // Pow(base[k], exponent[k]) into out (which may be base).
@@ -34,7 +18,12 @@ void PowRow(double* base, const double* exponent, double* out, int n) {
   for (int k = 0; k < n; ++k) out[k] = PowFrom(Real(base[k]), Real(exponent[k]), p[k]).v;
 }
 
-// TermsOf<P> over a row: the same operations, one kind at a time.
+// Pattern P's terms, the functions of its formula beyond the shared sines,
+// over a row, one kind of function at a time:
+//   6: a = Sin(fit * r), b = Pow(r, r + Sin(r))
+//   7: a = Tan(fi)              8: a = Tan(r)
+//  12: a = Cos(fit + r)        14: a = Pow(r, 1 + Sin(x))
+//  15: a = Pow(r / Abs(x), 1 + Sin(r) + Cos(fi))
 template <int P>
 void TermRowsOf(const TermRows& in) {
   const int n = in.n;
@@ -97,7 +86,7 @@ void FieldValueOf(Picture& f, const PositionTrig& t) {
 template <int P>
 constexpr FieldStage Stage() {
   return {&FieldValueOf<P>, P == 8 || P == 9 || P == 10 || P == 14, P == 9 || P == 10, P == 5,
-          HasTerms(P) ? &TermsOf<P> : nullptr, HasTerms(P) ? &TermRowsOf<P> : nullptr};
+          HasTerms(P) ? &TermRowsOf<P> : nullptr};
 }
 
 }  // namespace
@@ -113,8 +102,11 @@ FieldStage FieldValueFor(double tip1) {
 }
 
 void TakeTerms(const FieldStage& stage, const PictureState& s, PositionTrig& t) {
-  if (stage.terms == nullptr) return;
-  stage.terms({Real(s.fit), Real(s.r), Real(s.fi), Real(s.x), t.sin_r, t.sin_x}, t.term_a, t.term_b);
+  if (stage.term_rows == nullptr) return;
+  double a = kFailed, b = kFailed;
+  stage.term_rows({&s.fit, &s.r, &s.fi, &s.x, &t.sin_r.v, &t.sin_x.v, 1, &a, &b});
+  t.term_a = Real(a);
+  t.term_b = Real(b);
 }
 
 void FieldValue(Picture& f) {

@@ -95,7 +95,7 @@ void ScanRowAtOnce(Picture& f, const RowPlan& plan, Memo& memo, double last_colu
   PictureState& s = f.st;
   const OrbitRow& orbit = memo.orbit;
   BrushRow& b = memo.brush;
-  if (plan.field.terms != nullptr) {
+  if (plan.field.term_rows != nullptr) {
     double sin_x[OrbitRow::kMaxPositions];
     if (plan.field.sin_x)
       for (int m = 0; m < orbit.positions; ++m) sin_x[m] = memo.sin_x[m].Of(orbit.x[m], SinOf).v;

@@ -31,13 +31,8 @@ void OrbitCentreAt(PictureState& s, PositionTrig& t);
 
 using StageFn = void (*)(Picture&, const PositionTrig&);
 
-// What a pattern's own terms are computed from.
-struct TermInputs {
-  Real fit, r, fi, x, sin_r, sin_x;
-};
-using TermFn = void (*)(const TermInputs&, Real& a, Real& b);
-
-// A row's worth of term inputs and the arrays that take the terms.
+// A pattern's own terms over a row: what they are computed from, and the
+// arrays that take them.
 struct TermRows {
   const double *fit, *r, *fi, *x, *sin_r, *sin_x;
   int n;
@@ -47,13 +42,12 @@ using TermRowsFn = void (*)(const TermRows&);
 
 // The field formula the pattern selector picks, which sines of x and y it
 // reads, and the costly terms of its own (a tangent, a power...), pure
-// functions of the position's polar values, so a row can take them at once
-// (`term_rows`: the same values, over arrays, two at a time).
+// functions of the position's polar values, so a row takes them at once,
+// two at a time; a single position is a row of one.
 struct FieldStage {
   StageFn run;
   bool sin_x, sin_y, cos_y;
-  TermFn terms;          // null when the formula has none
-  TermRowsFn term_rows;  // null with terms
+  TermRowsFn term_rows;  // null when the formula has none
 };
 // The terms into t, from the state's polar values and t's sines.
 void TakeTerms(const FieldStage& stage, const PictureState& s, PositionTrig& t);
