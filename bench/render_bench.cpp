@@ -8,6 +8,9 @@
 //                                every draw is taken, but each figure is
 //                                clipped away at once (the per-pixel stages
 //                                without the drawing)
+//   render_bench --ahead [repetitions]  wall-clock time of each mode's scan on
+//                                one core and with the colours computed
+//                                ahead on a second
 //   render_bench --find-names    lists the first lowercase name for each mode
 //   render_bench --bmp DIR NAME...  writes the complete picture of each name
 //                                   (start-up with that name) as DIR/NAME.bmp
@@ -193,6 +196,43 @@ int Run(int repetitions) {
   return failures == 0 ? 0 : 1;
 }
 
+double WallMilliseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// The scan on one core against the scan with its colours computed ahead on
+// a second, wall-clock time (what a person at the window waits for), best
+// of `repetitions` each, the two taken in turn; both must paint the same.
+int CompareAhead(int repetitions) {
+  std::printf("RenderField, wall-clock milliseconds, best of %d, one core against colours ahead on a second\n",
+              repetitions);
+  std::printf("%-5s %-8s %10s %10s %8s\n", "mode", "name", "one core", "two cores", "ratio");
+  int failures = 0;
+  for (const char* name : kModeNames) {
+    double best[2] = {1e30, 1e30};
+    std::uint64_t digest[2] = {0, 0};
+    int nac = 0;
+    for (int rep = 0; rep < repetitions; ++rep) {
+      for (int ahead = 0; ahead < 2; ++ahead) {
+        Window w(name);
+        w.f.scan_ahead = ahead == 1;
+        const double t0 = WallMilliseconds();
+        RenderField(w.f);
+        best[ahead] = std::min(best[ahead], WallMilliseconds() - t0);
+        digest[ahead] = Digest(w.f);
+        nac = static_cast<int>(w.f.st.nac);
+      }
+    }
+    const bool same = digest[0] == digest[1];
+    failures += !same;
+    std::printf("%-5d %-8s %10.1f %10.1f %8.2f%s\n", nac, name, best[0], best[1], best[1] / best[0],
+                same ? "" : "  DIFFERENT PICTURES");
+  }
+  return failures == 0 ? 0 : 1;
+}
+
 int WriteBmps(const std::string& dir, int count, char** names) {
   for (int k = 0; k < count; ++k) {
     FixedClock clock;
@@ -217,6 +257,8 @@ int WriteBmps(const std::string& dir, int count, char** names) {
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--find-names") == 0) return gc::FindNames();
   if (argc > 2 && std::strcmp(argv[1], "--bmp") == 0) return gc::WriteBmps(argv[2], argc - 3, argv + 3);
+  if (argc > 1 && std::strcmp(argv[1], "--ahead") == 0)
+    return gc::CompareAhead(argc > 2 ? std::max(1, std::atoi(argv[2])) : 3);
   if (argc > 1 && std::strcmp(argv[1], "--no-figures") == 0) {
     gc::g_figures = false;
     --argc;

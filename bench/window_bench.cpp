@@ -45,10 +45,11 @@ void BM_PictureHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_PictureHeadless)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-void BM_PictureWindow(benchmark::State& state) {
+void PictureWindow(benchmark::State& state, bool scan_ahead) {
   Host h;
   QtEventPump events;
   auto f = std::make_unique<Form1>(Services{h.clock, events, h.prompt, h.files, "/nonexistent/"});
+  f->scan_ahead = scan_ahead;
   MainWindow window(*f);
   events.Attach(f.get(), [&window] { window.RepaintNow(); });
   window.show();
@@ -57,7 +58,12 @@ void BM_PictureWindow(benchmark::State& state) {
     if (window.Run(&Command5_Click)) state.SkipWithError("the picture ended the program");
   }
 }
+void BM_PictureWindow(benchmark::State& state) { PictureWindow(state, false); }
 BENCHMARK(BM_PictureWindow)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// As the window runs on a machine with a second core: the rows' colours
+// computed ahead there.
+void BM_PictureWindowAhead(benchmark::State& state) { PictureWindow(state, true); }
+BENCHMARK(BM_PictureWindowAhead)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 // One throttled repaint of the whole window (both canvases converted and
 // drawn, then flushed); a picture pays this about every 16 ms.
@@ -92,6 +98,10 @@ class RatioReporter final : public benchmark::ConsoleReporter {
       std::printf("window/headless: %.3f (window %.3f ms, headless %.3f ms, platform %s)\n",
                   a->second / b->second, a->second, b->second,
                   QGuiApplication::platformName().toUtf8().constData());
+    const auto c = ms_.find("BM_PictureWindowAhead");
+    if (c != ms_.end() && b != ms_.end() && b->second > 0)
+      std::printf("window with colours ahead on a second core/headless: %.3f (%.3f ms)\n",
+                  c->second / b->second, c->second);
   }
 
  private:

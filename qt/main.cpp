@@ -1,6 +1,7 @@
 // greetcard: asks for a name and paints its picture in a window.
 #include <QApplication>
 #include <memory>
+#include <thread>
 
 #include "system/disk_files.h"
 #include "system/system_clock.h"
@@ -21,6 +22,9 @@ int main(int argc, char** argv) {
   gc::DiskFiles files;
   auto form = std::make_unique<gc::Form1>(
       gc::Services{clock, events, prompt, files, gc::DefaultSaveFolder()});
+  // A person waits for this one card: a second core, if there is one,
+  // computes the rows' colours ahead.
+  form->scan_ahead = std::thread::hardware_concurrency() > 1;
   gc::MainWindow window(*form);
   events.Attach(form.get(), [&window] { window.RepaintNow(); });
   prompt.SetParent(&window);

@@ -2,6 +2,7 @@
 #include "win32/windows_api.h"
 
 #include <memory>
+#include <thread>
 
 #include "core/flow/files.h"
 #include "core/flow/form1.h"
@@ -19,6 +20,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   gc::Win32Prompt prompt;
   gc::DiskFiles files;
   auto form = std::make_unique<gc::Form1>(gc::Services{clock, events, prompt, files, "C:\\wimgx\\"});
+  // A person waits for this one card: a second core, if there is one,
+  // computes the rows' colours ahead.
+  form->scan_ahead = std::thread::hardware_concurrency() > 1;
   gc::FormWindow window(*form);
   if (!window.Create(instance)) {
     MessageBoxW(nullptr, L"The window could not be created.", gc::kAppTitle, MB_OK | MB_ICONERROR);

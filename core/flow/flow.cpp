@@ -161,13 +161,20 @@ void SavePictureFile(Form1& f) {
 }
 
 void Command5_Click(Form1& f) {
+  ++f.handlers_run;
   SeedFromName(f);
   BuildRamp(f);
   NewPicture(f);
 }
 
-void Command3_Click(Form1& f) { SavePictureFile(f); }
+void Command3_Click(Form1& f) {
+  ++f.handlers_run;
+  SavePictureFile(f);
+}
 
-void Command2_Click(Form1& f) { f.end_requested = true; }
+void Command2_Click(Form1& f) {
+  ++f.handlers_run;
+  f.end_requested = true;
+}
 
 }  // namespace gc

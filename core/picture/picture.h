@@ -42,6 +42,12 @@ struct Picture {
   // Set by "exit"; the host's event pump then ends the program at once by
   // throwing ProgramEnd out of the yield.
   bool end_requested = false;
+  // Button handlers entered so far: the scan notices one run in its yield.
+  unsigned handlers_run = 0;
+  // The scan may compute the next row's colours on a second core while it
+  // draws a row's figures (the same picture, sooner; where the build has
+  // threads).
+  bool scan_ahead = false;
 
   // Set by the host before the picture is made; kMinYear to kMaxYear.
   int caption_year = kDefaultYear;

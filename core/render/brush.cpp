@@ -69,9 +69,7 @@ double WalkStep(Rng& rnd, std::uint32_t span, int half) {
 
 // The first half of the stage in brush mode `mode`: the colour.
 template <int mode>
-void BrushColourOf(Picture& f, const PositionTrig& t) {
-  PictureState& s = f.st;
-
+void BrushColourOf(PictureState& s, const PositionTrig& t) {
   // 1. The clamp is written back.
   if (s.barva < 1) s.barva = 1;
   if (s.barva > 675) s.barva = 675;
@@ -226,7 +224,7 @@ void BrushFigureOf(Picture& f, const OffsetTrig& a) {
 // Both halves, as the stage runs on its own.
 template <int mode>
 void BrushStageOf(Picture& f, const PositionTrig& t) {
-  BrushColourOf<mode>(f, t);
+  BrushColourOf<mode>(f.st, t);
   BrushFigureOf<mode>(f, OffsetTrigOf(f.st));
 }
 

@@ -63,8 +63,7 @@ void TermRowsOf(const TermRows& in) {
 // Pattern P's formula; a failing one leaves ba as the previous position
 // left it.
 template <int P>
-void FieldValueOf(Picture& f, const PositionTrig& t) {
-  PictureState& s = f.st;
+void FieldValueOf(PictureState& s, const PositionTrig& t) {
   const Real r(s.r), fi(s.fi), x(s.x), y(s.y);
   if constexpr (P == 1) Let(s.ba, r * r);
   if constexpr (P == 2) Let(s.ba, r * fi);
@@ -113,7 +112,7 @@ void FieldValue(Picture& f) {
   const FieldStage stage = FieldValueFor(f.st.tip1);
   PositionTrig t = TrigOf(f.st);
   TakeTerms(stage, f.st, t);
-  stage.run(f, t);
+  stage.run(f.st, t);
 }
 
 }  // namespace gc

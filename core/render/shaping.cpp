@@ -9,8 +9,7 @@ namespace {
 
 // Six statements, each failing on its own.
 template <int M>
-void ShapeChannelsOf(Picture& f, const PositionTrig& t) {
-  PictureState& s = f.st;
+void ShapeChannelsOf(PictureState& s, const PositionTrig& t) {
   const Real ba(s.ba);
   if constexpr (M == 1) {
     Let(s.re, ba * s.fak1);
@@ -32,8 +31,7 @@ void ShapeChannelsOf(Picture& f, const PositionTrig& t) {
 
 // A failing combination keeps barva as the brush stage last limited it.
 template <int M>
-void ColourIndexOf(Picture& f, const PositionTrig& t) {
-  PictureState& s = f.st;
+void ColourIndexOf(PictureState& s, const PositionTrig& t) {
   const Real re(s.re), gr(s.gr), bl(s.bl), r(s.r);
   if constexpr (M == 1) Let(s.barva, re + gr + bl);
   if constexpr (M == 2) Let(s.barva, re + gr + bl * (1 + t.sin_r));
@@ -55,7 +53,7 @@ StageFn ColourIndexFor(double tip3) {
   return kStages[SelectExact(tip3, 4)];
 }
 
-void ShapeChannels(Picture& f) { ShapeChannelsFor(f.st.tip2)(f, TrigOf(f.st)); }
-void ColourIndex(Picture& f) { ColourIndexFor(f.st.tip3)(f, TrigOf(f.st)); }
+void ShapeChannels(Picture& f) { ShapeChannelsFor(f.st.tip2)(f.st, TrigOf(f.st)); }
+void ColourIndex(Picture& f) { ColourIndexFor(f.st.tip3)(f.st, TrigOf(f.st)); }
 
 }  // namespace gc

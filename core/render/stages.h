@@ -29,7 +29,8 @@ PositionTrig TrigOf(const PictureState& s);
 // needs them for the centre itself).
 void OrbitCentreAt(PictureState& s, PositionTrig& t);
 
-using StageFn = void (*)(Picture&, const PositionTrig&);
+// The stages up to the brush colour read and write the picture's state only.
+using StageFn = void (*)(PictureState&, const PositionTrig&);
 
 // A pattern's own terms over a row: what they are computed from, and the
 // arrays that take them.
@@ -74,7 +75,7 @@ struct BrushHalves {
   StageFn colour;
   FigureFn figure;
   bool offsets;
-  StageFn whole;
+  void (*whole)(Picture&, const PositionTrig&);  // both halves, as the stage runs on its own
 };
 BrushHalves BrushStageFor(double nac);
 

@@ -63,7 +63,7 @@ type_name "Ana"
 wait_until 10 prompt_other_than "$first" || fail "no new prompt after a rejected name"
 
 # A valid name: the picture is built, then the buttons come back.
-type_name "ana"
+type_name "ana novak"
 wait_until 10 prompt_closed || fail "prompt stayed open after a valid name"
 wait_until 120 save_looks_enabled || fail "the picture never finished"
 
@@ -78,11 +78,16 @@ mapfile -t files < <(find "$HOME/wimgx" -mindepth 1)
 wait_until 10 save_looks_enabled || fail "save did not finish"
 [[ $(differ "${files[0]}" "$work/picture_first.png") == 0 ]] || fail "saved file differs from the window"
 [[ $(identify -format '%wx%h' "${files[0]}") == 700x525 ]] || fail "saved file has the wrong size"
+# Byte for byte the golden card of the name (tests/golden/cards.txt), however
+# many cores made it.
+golden=$(sed -n 's/^\([0-9a-f]\{64\}\) "ana novak"$/\1/p' "$(dirname "$0")/../golden/cards.txt")
+[[ -n $golden ]] || fail "no golden card for the name"
+[[ $(sha256sum < "${files[0]}" | cut -d' ' -f1) == "$golden" ]] || fail "the saved file is not the golden card of the name"
 
 # Repeat with the same name: the same picture.
 click 692 584
 wait_until 10 prompt_open || fail "repeat did not ask for a name"
-type_name "ana"
+type_name "ana novak"
 wait_until 10 prompt_closed || fail "prompt stayed open"
 wait_until 120 save_looks_enabled || fail "the repeated picture never finished"
 shot "$work/second.png"

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 
 #include "core/params/params.h"
 #include "core/render/render.h"
 #include "core/render/world.h"
+#include "core/flow/flow.h"
 #include "tests/render/headless.h"
 
 namespace gc {
@@ -130,21 +132,87 @@ void ScanPositionByPosition(Picture& f) {
 // position. Brush modes 1 (no offsets), 3 (line ends read fi1), 10 (reads
 // pixels back, draws) and 17 (a sine of its own); patterns 3 to 8
 // (6, 7 and 8 have terms of their own).
+// Pictures, state and generator of two windows must be the same.
+void ExpectSameWindows(const Headless& a, const Headless& b, const std::string& what) {
+  EXPECT_TRUE(Pixels(a.f.Picture1) == Pixels(b.f.Picture1)) << what;
+  EXPECT_TRUE(Pixels(a.f.Picture2) == Pixels(b.f.Picture2)) << what;
+  EXPECT_TRUE(Pixels(a.f.surface) == Pixels(b.f.surface)) << what;
+  EXPECT_EQ(a.f.rnd.draws(), b.f.rnd.draws()) << what;
+  EXPECT_EQ(a.f.rnd.state(), b.f.rnd.state()) << what;
+  const double PictureState::*fields[] = {
+      &PictureState::i,  &PictureState::j,   &PictureState::x,     &PictureState::y,
+      &PictureState::fi1, &PictureState::fit, &PictureState::r,     &PictureState::fi,
+      &PictureState::ba, &PictureState::re,  &PictureState::gr,    &PictureState::bl,
+      &PictureState::barva, &PictureState::ret, &PictureState::grt, &PictureState::blt,
+      &PictureState::rr, &PictureState::fr,  &PictureState::n,     &PictureState::nac,
+      &PictureState::tip1, &PictureState::seed};
+  for (auto field : fields) EXPECT_EQ(a.f.st.*field, b.f.st.*field) << what;
+}
+
+// The scan takes a row's orbit, colours and figure placements at once, the
+// colours possibly on a second core; the picture, the state and the
+// generator must come out exactly as position by position. Brush modes 1
+// (no offsets), 3 (line ends read fi1), 10 (reads pixels back, draws) and
+// 17 (a sine of its own); patterns 3 to 8 (6, 7 and 8 have terms of their
+// own).
 TEST(Scan, RowsAtOnceEqualThePositionsOneByOne) {
-  for (const char* name : {"af", "c", "h", "f", "aafzz", "aapz", "ayzzz"}) {
-    ReadyToScan at_once(name), one_by_one(name);
-    RenderField(at_once.f);
-    ScanPositionByPosition(one_by_one.f);
-    const PictureState &a = at_once.s(), &b = one_by_one.s();
-    EXPECT_TRUE(Pixels(at_once.f.Picture1) == Pixels(one_by_one.f.Picture1)) << name;
-    EXPECT_EQ(at_once.f.rnd.draws(), one_by_one.f.rnd.draws()) << name;
-    const double PictureState::*fields[] = {
-        &PictureState::i,  &PictureState::j,   &PictureState::x,     &PictureState::y,
-        &PictureState::fi1, &PictureState::fit, &PictureState::r,     &PictureState::fi,
-        &PictureState::ba, &PictureState::re,  &PictureState::gr,    &PictureState::bl,
-        &PictureState::barva, &PictureState::ret, &PictureState::grt, &PictureState::blt,
-        &PictureState::rr, &PictureState::fr,  &PictureState::n,     &PictureState::nac};
-    for (auto field : fields) EXPECT_EQ(a.*field, b.*field) << name;
+  for (const bool ahead : {false, true}) {
+    for (const char* name : {"af", "c", "h", "f", "aafzz", "aapz", "ayzzz"}) {
+      ReadyToScan at_once(name), one_by_one(name);
+      at_once.f.scan_ahead = ahead;
+      RenderField(at_once.f);
+      ScanPositionByPosition(one_by_one.f);
+      ExpectSameWindows(at_once, one_by_one, std::string(name) + (ahead ? " ahead" : ""));
+    }
+  }
+}
+
+// With the colours computed ahead, whatever a handler does in a yield is
+// seen by the rows after it, exactly as in a scan on one core: a save moves
+// the shared counters past the end (one more row, off the canvas, is still
+// drawn), a repeat paints a whole new picture within the scan, and a
+// failure half-way through a row leaves that row's earlier figures drawn.
+TEST(Scan, ColoursAheadFollowWhatHandlersDoInTheYield) {
+  struct Case {
+    const char* what;
+    int at_row;
+    std::function<void(Headless&)> handler;
+    bool fails;
+  };
+  const Case cases[] = {
+      {"save", 40, [](Headless& w) { Command3_Click(w.f); }, false},
+      {"repeat", 7, [](Headless& w) { Command5_Click(w.f); }, false},
+      {"failing row", 300,
+       [](Headless& w) {
+         ++w.f.handlers_run;
+         w.s().dx = 1e-320;  // x overflows from the second column on
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    for (const char* name : {"y", "h", "b"}) {  // rays, pixels read back, arcs
+      RecordingPump one_pump, two_pump;
+      ReadyToScan one_core(name, &one_pump), two_cores(name, &two_pump);
+      one_core.prompt = ScriptedPrompt({"ana novak"});
+      two_cores.prompt = ScriptedPrompt({"ana novak"});
+      two_cores.f.scan_ahead = true;
+      for (auto* w : {&one_core, &two_cores}) {
+        RecordingPump& pump = w == &one_core ? one_pump : two_pump;
+        bool done = false;
+        pump.on_yield = [&, w] {
+          if (!done && w->s().j == c.at_row) {
+            done = true;
+            c.handler(*w);
+          }
+        };
+        if (c.fails)
+          EXPECT_THROW(RenderField(w->f), RuntimeError) << c.what << " " << name;
+        else
+          RenderField(w->f);
+      }
+      EXPECT_EQ(one_pump.yields, two_pump.yields) << c.what << " " << name;
+      ExpectSameWindows(one_core, two_cores, std::string(c.what) + " " + name);
+    }
   }
 }
 
