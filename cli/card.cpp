@@ -43,9 +43,9 @@ void AppendJsonString(std::string& out, const std::string& s) {
 
 }  // namespace
 
-Canvas RenderCard(const std::string& name, int year) {
+Canvas RenderCard(const std::string& name, int year, bool scan_ahead) {
   RequireValid(name);
-  return FirstPicture(name, year);
+  return FirstPicture(name, year, scan_ahead);
 }
 
 std::vector<std::uint8_t> EncodeCard(const Canvas& card, Format format) {

@@ -6,9 +6,10 @@
 
 namespace gc {
 
-Canvas FirstPicture(const std::string& name, int year) {
+Canvas FirstPicture(const std::string& name, int year, bool scan_ahead) {
   auto window = std::make_unique<HeadlessWindow>(name);
   window->form.caption_year = year;
+  window->form.scan_ahead = scan_ahead;
   Form_Load(window->form);
   return std::move(window->form.Picture1);
 }

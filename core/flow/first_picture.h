@@ -24,7 +24,8 @@ struct HeadlessWindow {
 // Picture1 after start-up with the viewer typing `name`. A name the prompt
 // refuses is asked again and the script then cancels, so the picture is the
 // empty name's: callers check names first (CheckName). `year` is the one
-// the caption wishes for.
-Canvas FirstPicture(const std::string& name, int year = kDefaultYear);
+// the caption wishes for; `scan_ahead` lets a second core compute the scan's
+// colours ahead (the same picture, sooner).
+Canvas FirstPicture(const std::string& name, int year = kDefaultYear, bool scan_ahead = false);
 
 }  // namespace gc

@@ -72,9 +72,12 @@ bool Parse(const std::string& text, Line& line, std::size_t number) {
   return true;
 }
 
-// The card file greetcard-render writes for `name`.
+// The card file greetcard-render writes for `name`, made as a window makes
+// it: the scan's colours computed ahead on a second thread where the build
+// has threads (the renderer's batches check the scan on one).
 std::string CardDigest(const std::string& name) {
-  const std::vector<std::uint8_t> bmp = gc::EncodeBmp(gc::FirstPicture(name));
+  const std::vector<std::uint8_t> bmp =
+      gc::EncodeBmp(gc::FirstPicture(name, gc::kDefaultYear, /*scan_ahead=*/true));
   return Sha256Hex(bmp.data(), bmp.size());
 }
 
