@@ -1,5 +1,7 @@
 #include "core/render/colour_ahead.h"
 
+#include <exception>
+
 namespace gc {
 
 ColourAhead::ColourAhead(double last_row)
@@ -62,7 +64,13 @@ void ColourAhead::Run() {
     busy_ = true;
     lock.unlock();
     state_.j = row_;
-    ComputeColourRow(state_, PlanOf(state_), *memo_, room);
+    try {
+      ComputeColourRow(state_, PlanOf(state_), *memo_, room);
+    } catch (...) {  // (none is known) the scan's thread gets it, rather than an end
+      room.n = 0;
+      room.after = ScanValues::Of(state_);
+      room.failure = std::current_exception();
+    }
     lock.lock();
     busy_ = false;
     if (generation == generation_) {
