@@ -3,8 +3,8 @@
 # Release tests, the golden cards from two more compilers, the web page in
 # headless Chromium, the same tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer (the golden cards aside: the gcc -O0 tree covers
-# an unoptimised build), the Windows programs under wine, and the fuzzers for
-# a short while.
+# an unoptimised build), the scan's two threads under ThreadSanitizer, the
+# Windows programs under wine, and the fuzzers for a short while.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -41,6 +41,12 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGREETCARD_SANITIZE=
 cmake --build build-asan
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE "e2e|golden"
+
+echo "== ThreadSanitizer: the scan with its colours computed ahead on a second thread"
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGREETCARD_TSAN=ON \
+  -DGREETCARD_GUI=OFF -DGREETCARD_BENCH=OFF >/dev/null
+cmake --build build-tsan --target test_render
+TSAN_OPTIONS=halt_on_error=1 build-tsan/bin/test_render --gtest_filter='Scan.RowsAtOnce*:Scan.Colours*'
 
 echo "== Windows: cross-built with mingw-w64, run under wine"
 scripts/build-windows.sh
