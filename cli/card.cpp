@@ -43,9 +43,9 @@ void AppendJsonString(std::string& out, const std::string& s) {
 
 }  // namespace
 
-Canvas RenderCard(const std::string& name, int year, bool scan_ahead) {
+Canvas RenderCard(const std::string& name, int year) {
   RequireValid(name);
-  return FirstPicture(name, year, scan_ahead);
+  return FirstPicture(name, year);
 }
 
 std::vector<std::uint8_t> EncodeCard(const Canvas& card, Format format) {

@@ -15,7 +15,7 @@ namespace gc::cli {
 // The complete card for `name`, which must pass CheckName (throws
 // std::invalid_argument otherwise: the prompt would ask again), with the
 // caption wishing a happy `year`.
-Canvas RenderCard(const std::string& name, int year = kDefaultYear, bool scan_ahead = false);
+Canvas RenderCard(const std::string& name, int year = kDefaultYear);
 
 // The card's picture as a file of `format`: 24-bit BMP as the window saves
 // it, or 24-bit PNG with the same pixels. A WebP card is an animation, made

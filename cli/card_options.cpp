@@ -57,14 +57,14 @@ Format CheckCardOptions(const CLI::App& app, CardOptions& o, bool batch, bool in
   return made;
 }
 
-CardMaker MakerFor(Format format, const CardOptions& o, bool scan_ahead) {
+CardMaker MakerFor(Format format, const CardOptions& o) {
 #if GREETCARD_ANIMATION
   if (format == Format::Webp) {
     return [settings = o.animation](const std::string& name) { return RenderAnimation(name, settings); };
   }
 #endif
-  return [format, year = o.animation.year, scan_ahead](const std::string& name) {
-    return EncodeCard(RenderCard(name, year, scan_ahead), format);
+  return [format, year = o.animation.year](const std::string& name) {
+    return EncodeCard(RenderCard(name, year), format);
   };
 }
 

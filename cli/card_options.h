@@ -36,7 +36,7 @@ void AddCardOptions(CLI::App& app, CardOptions& o);
 Format CheckCardOptions(const CLI::App& app, CardOptions& o, bool batch, bool info, std::optional<Format> format);
 
 // Makes the file of one card for a valid name: `format`, the year, and for
-// WebP the animation's timing; `scan_ahead` for a still card on two cores.
-CardMaker MakerFor(Format format, const CardOptions& o, bool scan_ahead = false);
+// WebP the animation's timing.
+CardMaker MakerFor(Format format, const CardOptions& o);
 
 }  // namespace gc::cli

@@ -56,9 +56,7 @@ int RenderOne(const Options& o) {
     return kBadInput;
   }
   CatchInterrupt(g_stop);
-  // One card: a second core, if there is one, computes the scan's colours
-  // ahead. (A batch keeps each card on one core and the cores busy with -j.)
-  const auto bytes = MakerFor(o.made, o.card, std::thread::hardware_concurrency() > 1)(o.name);
+  const auto bytes = MakerFor(o.made, o.card)(o.name);
   if (g_stop) return kInterrupted;
   gc::DiskFiles files;
   const gc::FileResult r = files.WriteFileAtomically(o.output, bytes);
