@@ -4,10 +4,10 @@
 #include <functional>
 #include <string>
 
+#include "core/flow/flow.h"
 #include "core/params/params.h"
 #include "core/render/render.h"
 #include "core/render/world.h"
-#include "core/flow/flow.h"
 #include "tests/render/headless.h"
 
 namespace gc {
@@ -127,11 +127,6 @@ void ScanPositionByPosition(Picture& f) {
   }
 }
 
-// The scan takes a row's orbit, colours and figure placements at once; the
-// picture, the state and the generator must come out exactly as position by
-// position. Brush modes 1 (no offsets), 3 (line ends read fi1), 10 (reads
-// pixels back, draws) and 17 (a sine of its own); patterns 3 to 8
-// (6, 7 and 8 have terms of their own).
 // Pictures, state and generator of two windows must be the same.
 void ExpectSameWindows(const Headless& a, const Headless& b, const std::string& what) {
   EXPECT_TRUE(Pixels(a.f.Picture1) == Pixels(b.f.Picture1)) << what;
