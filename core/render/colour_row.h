@@ -27,7 +27,8 @@ struct RowPlan {
 };
 RowPlan PlanOf(const PictureState& s);
 
-// The values the colour halves write, as a row leaves them.
+// Every value the colour halves write, as a row leaves them (the scan tests
+// compare each of them against a scan on one core).
 struct ScanValues {
   double i, x, y, fi1, fit, r, fi, ba, re, gr, bl, barva, ret, grt, blt;
   static ScanValues Of(const PictureState& s);

@@ -1,8 +1,8 @@
 // The raster scan: clears the canvas, draws the brush parameters and runs
 // the per-pixel stages over all 701 x 526 positions, row by row: each row's
 // colour halves first, then its figures in order.
-#include <memory>
 #include <exception>
+#include <memory>
 
 #include "core/params/params.h"
 #if GC_SCAN_AHEAD
@@ -15,10 +15,8 @@
 namespace gc {
 namespace {
 
-// The figures of a row in order, from its colours; then the failure that
-// ended the row, if one did.
-// A call of its own: a WebAssembly engine swaps in its optimised code only
-// between calls, and a card is one long scan.
+// The figures of positions 0 .. n - 1, with the sines and cosines that
+// place them where the mode reads those.
 template <bool kOffsets>
 void DrawFigures(Picture& f, FigureFn figure, const ColourRow& row) {
   PictureState& s = f.st;
