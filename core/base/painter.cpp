@@ -336,9 +336,13 @@ void EllipseRowsOn(const EllipseRows& rows, const Surface& s, Emit& emit) {
     rows.Spans(lo, static_cast<int>(hi - lo + 1), l + (lo - first + 1), r + (lo - first + 1));
     if (lo > first - 1) l[0] = kNone, r[0] = -kNone;
     if (hi < last + 1) l[n + 1] = kNone, r[n + 1] = -kNone;
-    std::uint32_t* const base = s.Row(static_cast<int>(first));
+    // The row pointer steps by the stride; the loop's values stay in locals,
+    // which the pixel stores cannot alias.
+    const std::ptrdiff_t stride = s.stride;
+    std::uint32_t* row = s.Row(static_cast<int>(first)) - stride;
     std::int32_t l_above = l[0], r_above = r[0], l_here = l[1], r_here = r[1];
     for (int k = 1; k <= n; ++k) {
+      row += stride;
       const std::int32_t l_below = l[k + 1], r_below = r[k + 1];
       std::int32_t fl = std::max(l_here + 1, std::max(l_above, l_below));
       std::int32_t fr = std::min(r_here - 1, std::min(r_above, r_below));
@@ -351,7 +355,7 @@ void EllipseRowsOn(const EllipseRows& rows, const Surface& s, Emit& emit) {
         fl = std::max(fl, vl);
         fr = std::min(fr, vr);
       }
-      emit(base + (k - 1) * s.stride, first + k - 1, vl, vr, fl, fr);
+      emit(row, first + k - 1, vl, vr, fl, fr);
     }
   }
 }
@@ -374,7 +378,7 @@ void Painter::Ellipse(double cx, double cy, double rx, double ry, std::uint32_t 
   // two or three fills.
   if (fill) {
     const std::uint32_t inside = *fill;
-    ForEachEllipseRow(rows, s_, [&](std::uint32_t* row, std::int64_t, std::int32_t vl,
+    ForEachEllipseRow(rows, s_, [c, inside](std::uint32_t* row, std::int64_t, std::int32_t vl,
                                     std::int32_t vr, std::int32_t fl, std::int32_t fr) {
 #if defined(__SSE2__)
       // Most rows: outline pieces of at most four pixels at either end of a
@@ -394,7 +398,7 @@ void Painter::Ellipse(double cx, double cy, double rx, double ry, std::uint32_t 
     });
     return;
   }
-  ForEachEllipseRow(rows, s_, [&](std::uint32_t* row, std::int64_t, std::int32_t vl,
+  ForEachEllipseRow(rows, s_, [c](std::uint32_t* row, std::int64_t, std::int32_t vl,
                                   std::int32_t vr, std::int32_t fl, std::int32_t fr) {
     if (fl > fr) {  // no interior on the surface: all of it is outline
       FillPixels(row + vl, static_cast<std::size_t>(vr - vl + 1), c);

@@ -29,6 +29,11 @@ std::uint64_t Bits(double v) {
   return b;
 }
 
+// Both ways of the array functions: the widest lanes this processor has
+// (four with AVX2) and SSE2's two.
+constexpr lanes::Width kWidths[] = {lanes::Width::kWidest, lanes::Width::kTwo};
+const char* NameOf(lanes::Width w) { return w == lanes::Width::kWidest ? "widest lanes" : "two lanes"; }
+
 struct Lcg {
   std::uint64_t s;
   double Uniform(double half_width) {
@@ -97,31 +102,34 @@ TEST(SinCosN, FallbackArgumentsExist) {
 }
 
 TEST(SinCosN, SameBitsAsSinCosOnEveryElementAlsoAloneAndInPlace) {
-  const std::vector<double> x = TrigArguments();
-  const int n = static_cast<int>(x.size());
-  std::vector<double> s(n, 7.0), c(n, 7.0);
-  cr::sincos_n(x.data(), s.data(), c.data(), n);
-  for (int k = 0; k < n; ++k) {
-    double es, ec;
-    cr::sincos(x[k], &es, &ec);
-    ASSERT_EQ(Bits(s[k]), Bits(es)) << "sin " << std::hexfloat << x[k] << " at " << k;
-    ASSERT_EQ(Bits(c[k]), Bits(ec)) << "cos " << std::hexfloat << x[k] << " at " << k;
-  }
-  // In place: the sines, then the cosines, over the arguments.
-  std::vector<double> in_s = x, in_c = x, other(n);
-  cr::sincos_n(in_s.data(), in_s.data(), other.data(), n);
-  cr::sincos_n(in_c.data(), other.data(), in_c.data(), n);
-  for (int k = 0; k < n; ++k) {
-    ASSERT_EQ(Bits(in_s[k]), Bits(s[k])) << "sin in place at " << k;
-    ASSERT_EQ(Bits(in_c[k]), Bits(c[k])) << "cos in place at " << k;
-  }
-  // The sines alone and the cosines alone, in place.
-  std::vector<double> only_s = x, only_c = x;
-  cr::sin_n(only_s.data(), only_s.data(), n);
-  cr::cos_n(only_c.data(), only_c.data(), n);
-  for (int k = 0; k < n; ++k) {
-    ASSERT_EQ(Bits(only_s[k]), Bits(cr::sin(x[k]))) << "sin_n " << std::hexfloat << x[k] << " at " << k;
-    ASSERT_EQ(Bits(only_c[k]), Bits(cr::cos(x[k]))) << "cos_n " << std::hexfloat << x[k] << " at " << k;
+  for (const lanes::Width width : kWidths) {
+    SCOPED_TRACE(NameOf(width));
+    const std::vector<double> x = TrigArguments();
+    const int n = static_cast<int>(x.size());
+    std::vector<double> s(n, 7.0), c(n, 7.0);
+    cr::sincos_n(x.data(), s.data(), c.data(), n, width);
+    for (int k = 0; k < n; ++k) {
+      double es, ec;
+      cr::sincos(x[k], &es, &ec);
+      ASSERT_EQ(Bits(s[k]), Bits(es)) << "sin " << std::hexfloat << x[k] << " at " << k;
+      ASSERT_EQ(Bits(c[k]), Bits(ec)) << "cos " << std::hexfloat << x[k] << " at " << k;
+    }
+    // In place: the sines, then the cosines, over the arguments.
+    std::vector<double> in_s = x, in_c = x, other(n);
+    cr::sincos_n(in_s.data(), in_s.data(), other.data(), n, width);
+    cr::sincos_n(in_c.data(), other.data(), in_c.data(), n, width);
+    for (int k = 0; k < n; ++k) {
+      ASSERT_EQ(Bits(in_s[k]), Bits(s[k])) << "sin in place at " << k;
+      ASSERT_EQ(Bits(in_c[k]), Bits(c[k])) << "cos in place at " << k;
+    }
+    // The sines alone and the cosines alone, in place.
+    std::vector<double> only_s = x, only_c = x;
+    cr::sin_n(only_s.data(), only_s.data(), n, width);
+    cr::cos_n(only_c.data(), only_c.data(), n, width);
+    for (int k = 0; k < n; ++k) {
+      ASSERT_EQ(Bits(only_s[k]), Bits(cr::sin(x[k]))) << "sin_n " << std::hexfloat << x[k] << " at " << k;
+      ASSERT_EQ(Bits(only_c[k]), Bits(cr::cos(x[k]))) << "cos_n " << std::hexfloat << x[k] << " at " << k;
+    }
   }
 }
 
@@ -135,42 +143,48 @@ std::vector<double> TanFallbacks(int wanted) {
 }
 
 TEST(TanN, SameBitsAsTanOnEveryElementAndLength) {
-  const std::vector<double> hard = TanFallbacks(16);
-  ASSERT_GE(hard.size(), 16u);  // else the lanes' fallback goes untested
-  std::vector<double> x = TrigArguments();
-  for (double h : hard) x.insert(x.end(), {h, 0.5, 0.25, h, h, h});
-  const int n = static_cast<int>(x.size());
-  std::vector<double> t(n, 7.0);
-  cr::tan_n(x.data(), t.data(), n);
-  for (int k = 0; k < n; ++k)
-    ASSERT_EQ(Bits(t[k]), Bits(cr::tan(x[k]))) << std::hexfloat << x[k] << " at " << k;
-  // In place, at every short length and offset; the element past the end
-  // stays.
-  for (int len = 0; len <= 9; ++len) {
-    for (int first = 0; first < 4; ++first) {
-      std::vector<double> y(x.begin() + 100, x.begin() + 100 + first + len + 1);
-      cr::tan_n(y.data() + first, y.data() + first, len);
-      for (int k = 0; k < len; ++k)
-        ASSERT_EQ(Bits(y[first + k]), Bits(cr::tan(x[100 + first + k]))) << len << " " << first;
-      ASSERT_EQ(Bits(y[first + len]), Bits(x[100 + first + len]));
+  for (const lanes::Width width : kWidths) {
+    SCOPED_TRACE(NameOf(width));
+    const std::vector<double> hard = TanFallbacks(16);
+    ASSERT_GE(hard.size(), 16u);  // else the lanes' fallback goes untested
+    std::vector<double> x = TrigArguments();
+    for (double h : hard) x.insert(x.end(), {h, 0.5, 0.25, h, h, h});
+    const int n = static_cast<int>(x.size());
+    std::vector<double> t(n, 7.0);
+    cr::tan_n(x.data(), t.data(), n, width);
+    for (int k = 0; k < n; ++k)
+      ASSERT_EQ(Bits(t[k]), Bits(cr::tan(x[k]))) << std::hexfloat << x[k] << " at " << k;
+    // In place, at every short length and offset; the element past the end
+    // stays.
+    for (int len = 0; len <= 9; ++len) {
+      for (int first = 0; first < 4; ++first) {
+        std::vector<double> y(x.begin() + 100, x.begin() + 100 + first + len + 1);
+        cr::tan_n(y.data() + first, y.data() + first, len, width);
+        for (int k = 0; k < len; ++k)
+          ASSERT_EQ(Bits(y[first + k]), Bits(cr::tan(x[100 + first + k]))) << len << " " << first;
+        ASSERT_EQ(Bits(y[first + len]), Bits(x[100 + first + len]));
+      }
     }
   }
 }
 
 TEST(SinCosN, EveryLengthAndOffsetTouchesExactlyItsElements) {
-  std::vector<double> x = TrigArguments();
-  x.resize(64 + 13);
-  for (int offset = 0; offset < 4; ++offset) {
-    for (int n = 0; n <= 9; ++n) {
-      for (int start = 0; start + offset + n + 1 <= static_cast<int>(x.size()); start += 9) {
-        const int first = start + offset;
-        std::vector<double> s(x.size(), 7.0), c(x.size(), 7.0);
-        cr::sincos_n(x.data() + first, s.data() + first, c.data() + first, n);
-        for (int k = 0; k < static_cast<int>(x.size()); ++k) {
-          double es = 7.0, ec = 7.0;
-          if (k >= first && k < first + n) cr::sincos(x[k], &es, &ec);
-          ASSERT_EQ(Bits(s[k]), Bits(es)) << "n " << n << " first " << first << " k " << k;
-          ASSERT_EQ(Bits(c[k]), Bits(ec)) << "n " << n << " first " << first << " k " << k;
+  for (const lanes::Width width : kWidths) {
+    SCOPED_TRACE(NameOf(width));
+    std::vector<double> x = TrigArguments();
+    x.resize(64 + 13);
+    for (int offset = 0; offset < 4; ++offset) {
+      for (int n = 0; n <= 9; ++n) {
+        for (int start = 0; start + offset + n + 1 <= static_cast<int>(x.size()); start += 9) {
+          const int first = start + offset;
+          std::vector<double> s(x.size(), 7.0), c(x.size(), 7.0);
+          cr::sincos_n(x.data() + first, s.data() + first, c.data() + first, n, width);
+          for (int k = 0; k < static_cast<int>(x.size()); ++k) {
+            double es = 7.0, ec = 7.0;
+            if (k >= first && k < first + n) cr::sincos(x[k], &es, &ec);
+            ASSERT_EQ(Bits(s[k]), Bits(es)) << "n " << n << " first " << first << " k " << k;
+            ASSERT_EQ(Bits(c[k]), Bits(ec)) << "n " << n << " first " << first << " k " << k;
+          }
         }
       }
     }
@@ -205,23 +219,26 @@ std::vector<double> AtanArguments() {
 TEST(AtanN, FallbackArgumentsExist) { EXPECT_GE(AtanFallbacks(24).size(), 24u); }
 
 TEST(AtanN, SameBitsAsAtanOnEveryElementAndLength) {
-  const std::vector<double> x = AtanArguments();
-  const int n = static_cast<int>(x.size());
-  std::vector<double> out(n, 7.0);
-  cr::atan_n(x.data(), out.data(), n);
-  for (int k = 0; k < n; ++k)
-    ASSERT_EQ(Bits(out[k]), Bits(cr::atan(x[k]))) << std::hexfloat << x[k] << " at " << k;
-  // Short arrays at every offset leave their neighbours alone; in place too.
-  for (int first = 0; first < 4; ++first) {
-    for (int len = 0; len <= 9; ++len) {
-      std::vector<double> o(16, 7.0), in(x.begin() + 40, x.begin() + 56);
-      cr::atan_n(in.data() + first, o.data() + first, len);
-      cr::atan_n(in.data() + first, in.data() + first, len);
-      for (int k = 0; k < 16; ++k) {
-        const bool inside = k >= first && k < first + len;
-        const double want = inside ? cr::atan(x[40 + k]) : 7.0;
-        ASSERT_EQ(Bits(o[k]), Bits(want)) << "len " << len << " first " << first << " k " << k;
-        ASSERT_EQ(Bits(in[k]), Bits(inside ? want : x[40 + k])) << "in place, len " << len;
+  for (const lanes::Width width : kWidths) {
+    SCOPED_TRACE(NameOf(width));
+    const std::vector<double> x = AtanArguments();
+    const int n = static_cast<int>(x.size());
+    std::vector<double> out(n, 7.0);
+    cr::atan_n(x.data(), out.data(), n, width);
+    for (int k = 0; k < n; ++k)
+      ASSERT_EQ(Bits(out[k]), Bits(cr::atan(x[k]))) << std::hexfloat << x[k] << " at " << k;
+    // Short arrays at every offset leave their neighbours alone; in place too.
+    for (int first = 0; first < 4; ++first) {
+      for (int len = 0; len <= 9; ++len) {
+        std::vector<double> o(16, 7.0), in(x.begin() + 40, x.begin() + 56);
+        cr::atan_n(in.data() + first, o.data() + first, len, width);
+        cr::atan_n(in.data() + first, in.data() + first, len, width);
+        for (int k = 0; k < 16; ++k) {
+          const bool inside = k >= first && k < first + len;
+          const double want = inside ? cr::atan(x[40 + k]) : 7.0;
+          ASSERT_EQ(Bits(o[k]), Bits(want)) << "len " << len << " first " << first << " k " << k;
+          ASSERT_EQ(Bits(in[k]), Bits(inside ? want : x[40 + k])) << "in place, len " << len;
+        }
       }
     }
   }

@@ -255,56 +255,84 @@ double atan(double x) {
 namespace {
 
 using lanes::D2;
-using lanes::I2;
+using lanes::D4;
+using lanes::IntOf;
+using lanes::kLanes;
 
-// QuickAtan's two branches on two lanes of magnitudes 2^-27 <= a < 2^53,
+typedef std::int32_t Int32x2 __attribute__((vector_size(8)));
+typedef std::int32_t Int32x4 __attribute__((vector_size(16)));
+
+// QuickAtan's two branches on a vector of magnitudes 2^-27 <= a < 2^53,
 // each lane taking its own branch's values: the same operations as the
 // scalar's, rounded the same. Returns the candidates and a mask of the
 // lanes the rounding test settles.
-[[gnu::always_inline]] inline I2 Atan2Lanes(D2 a, D2& out) {
-  const D2 one = {1.0, 1.0};
-  const I2 big = (I2)(a > one);
+template <class V>
+[[gnu::always_inline]] inline IntOf<V> AtanLanes(V a, V& out) {
+  constexpr int kN = kLanes<V>;
+  const V one = lanes::Splat<V>(1.0);
+  const IntOf<V> big = (IntOf<V>)(a > one);
   // The knot: 64 / a for a > 1, else a * 64.
-  const D2 knot_of = lanes::Select(big, 64.0 / a + 0.5, a * 64.0 + 0.5);
-  const int i0 = static_cast<int>(knot_of[0]), i1 = static_cast<int>(knot_of[1]);
-  const D2 c = D2{static_cast<double>(i0), static_cast<double>(i1)} * 0x1p-6;
-  const Pair<D2> ca = TimesKnot(c, a);
+  const V knot_of = lanes::Select(big, 64.0 / a + 0.5, a * 64.0 + 0.5);
+  // Truncated to whole numbers (0 to 64) in 32-bit lanes, one instruction
+  // each way.
+  using Knots = std::conditional_t<kN == 4, Int32x4, Int32x2>;
+  const Knots i = __builtin_convertvector(knot_of, Knots);
+  const V c = __builtin_convertvector(i, V) * 0x1p-6;
+  const Pair<V> ca = TimesKnot(c, a);
   // a > 1: u = (1 - c a) / (a + c), turned by pi/2 - .
-  const Pair<D2> num_big = lanes::FastTwoSum(one - ca.hi, -ca.lo);
-  const Pair<D2> den_big = lanes::FastTwoSum(a, c);
+  const Pair<V> num_big = lanes::FastTwoSum(one - ca.hi, -ca.lo);
+  const Pair<V> den_big = lanes::FastTwoSum(a, c);
   // a <= 1: u = (a - c) / (1 + c a).
-  const Pair<D2> num_small = {a - c, D2{0.0, 0.0}};
-  Pair<D2> den_small = lanes::FastTwoSum(one, ca.hi);
+  const Pair<V> num_small = {a - c, V{}};
+  Pair<V> den_small = lanes::FastTwoSum(one, ca.hi);
   den_small.lo += ca.lo;
-  const Pair<D2> num = {lanes::Select(big, num_big.hi, num_small.hi), lanes::Select(big, num_big.lo, num_small.lo)};
-  const Pair<D2> den = {lanes::Select(big, den_big.hi, den_small.hi), lanes::Select(big, den_big.lo, den_small.lo)};
-  const double(&b0)[2] = t::kAtanTurned[big[0] ? 1 : 0][i0];
-  const double(&b1)[2] = t::kAtanTurned[big[1] ? 1 : 0][i1];
-  const D2 sign = lanes::Select(big, D2{-1.0, -1.0}, one);
-  const Pair<D2> r = FromQuotientT(num, den, D2{b0[0], b1[0]}, D2{b0[1], b1[1]}, sign);
+  const Pair<V> num = {lanes::Select(big, num_big.hi, num_small.hi), lanes::Select(big, num_big.lo, num_small.lo)};
+  const Pair<V> den = {lanes::Select(big, den_big.hi, den_small.hi), lanes::Select(big, den_big.lo, den_small.lo)};
+  V base0, base1;
+  for (int l = 0; l < kN; ++l) {
+    const double(&b)[2] = t::kAtanTurned[big[l] ? 1 : 0][i[l]];
+    base0[l] = b[0];
+    base1[l] = b[1];
+  }
+  const V sign = lanes::Select(big, lanes::Splat<V>(-1.0), one);
+  const Pair<V> r = FromQuotientT(num, den, base0, base1, sign);
   // Rounded's test.
-  const D2 err = kQuickTest * r.hi;
+  const V err = kQuickTest * r.hi;
   out = r.hi + (r.lo + err);
-  return (I2)(out == r.hi + (r.lo - err));
+  return (IntOf<V>)(out == r.hi + (r.lo - err));
 }
+
+// Whole blocks of V's lanes from k on, while they fit; k moves past them.
+template <class V>
+[[gnu::always_inline]] inline void AtanBlocks(const double* x, double* out, int n, int& k) {
+  for (; k + kLanes<V> <= n; k += kLanes<V>) {
+    const V v = lanes::Load<V>(x + k);
+    const V a = lanes::Magnitude(v);
+    const IntOf<V> fast = (IntOf<V>)((a >= 0x1p-27) & (a < 0x1p53));  // false for NaN
+    V r;
+    // Lanes left to the scalar compute on 1 instead (no NaN or slow paths).
+    const IntOf<V> settled = AtanLanes(lanes::Select(fast, a, lanes::Splat<V>(1.0)), r) & fast;
+    lanes::Store(out + k, lanes::Select((IntOf<V>)(v < 0.0), -r, r));
+    for (int l = 0; l < kLanes<V>; ++l)
+      if (settled[l] == 0) out[k + l] = atan(v[l]);
+  }
+}
+
+#if GC_AVX2_LANES
+// Four lanes, for processors with AVX2 (no FMA: the same bits).
+[[gnu::target("avx2")]] void AtanBlocks4(const double* x, double* out, int n, int& k) {
+  AtanBlocks<D4>(x, out, n, k);
+}
+#endif
 
 }  // namespace
 
-void atan_n(const double* x, double* out, int n) {
+void atan_n(const double* x, double* out, int n, lanes::Width width) {
   int k = 0;
-  for (; k + lanes::kWidth <= n; k += lanes::kWidth) {
-    const D2 v = lanes::Load(x + k);
-    const D2 a = lanes::Magnitude(v);
-    const D2 low = {0x1p-27, 0x1p-27}, high = {0x1p53, 0x1p53};
-    const I2 fast = (I2)((a >= low) & (a < high));  // false for NaN
-    D2 r;
-    // Lanes left to the scalar compute on 1 instead (no NaN or slow paths).
-    const I2 settled = Atan2Lanes(lanes::Select(fast, a, D2{1.0, 1.0}), r) & fast;
-    const D2 zero = {0.0, 0.0};
-    lanes::Store(out + k, lanes::Select((I2)(v < zero), -r, r));
-    if (settled[0] == 0) out[k] = atan(v[0]);
-    if (settled[1] == 0) out[k + 1] = atan(v[1]);
-  }
+#if GC_AVX2_LANES
+  if (width == lanes::Width::kWidest && lanes::HasAvx2()) AtanBlocks4(x, out, n, k);
+#endif
+  AtanBlocks<D2>(x, out, n, k);
   for (; k < n; ++k) out[k] = atan(x[k]);
 }
 

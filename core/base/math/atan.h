@@ -3,14 +3,15 @@
 #pragma once
 
 #include "core/base/math/double_double.h"
+#include "core/base/math/lanes.h"
 #include "core/base/math/triple_double.h"
 
 namespace gc::cr {
 
 double atan(double x);
 // out[k] = atan(x[k]) for 0 <= k < n, the same bits, two at a time where
-// the quick pass settles both. out must not overlap x unless it is x.
-void atan_n(const double* x, double* out, int n);
+// the quick pass settles both (four with AVX2). out must not overlap x unless it is x.
+void atan_n(const double* x, double* out, int n, lanes::Width width = lanes::Width::kWidest);
 // The angle of the point (x, y), in (-pi, pi], with the C library's
 // special cases (signed zeros, infinities).
 double atan2(double y, double x);

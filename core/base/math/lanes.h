@@ -16,9 +16,35 @@ namespace gc::lanes {
 typedef double D2 __attribute__((vector_size(16)));
 typedef std::int64_t I2 __attribute__((vector_size(16)));
 inline constexpr int kWidth = 2;
+// Which lanes the array functions may use: the widest this processor has,
+// or SSE2's two (the same bits either way; tests compare them).
+enum class Width { kWidest, kTwo };
+
+// x86-64 builds by GCC and clang also carry four-lane versions of the array
+// functions, taken when the processor has AVX2 (asked once).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__wasm__)
+#define GC_AVX2_LANES 1
+inline bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#else
+#define GC_AVX2_LANES 0
+#endif
+
+// Four lanes, for code compiled for AVX2.
+typedef double D4 __attribute__((vector_size(32)));
+typedef std::int64_t I4 __attribute__((vector_size(32)));
 
 template <class T>
 inline constexpr bool kScalar = std::is_same_v<T, double>;
+
+// The lanes of a vector of doubles, and the vector of 64-bit integers of
+// the same width (what its comparisons give).
+template <class V>
+inline constexpr int kLanes = sizeof(V) / sizeof(double);
+template <class V>
+using IntOf = std::conditional_t<std::is_same_v<V, D4>, I4, I2>;
 
 // |v|: the sign bit cleared (exact).
 template <class T>
@@ -26,7 +52,7 @@ template <class T>
   if constexpr (kScalar<T>) {
     return std::fabs(v);
   } else {
-    I2 bits;
+    IntOf<T> bits;
     std::memcpy(&bits, &v, sizeof bits);
     bits &= INT64_MAX;
     std::memcpy(&v, &bits, sizeof v);
@@ -83,7 +109,7 @@ template <class T>
     bits &= ~mask;
     std::memcpy(&v, &bits, sizeof v);
   } else {
-    I2 bits;
+    IntOf<T> bits;
     std::memcpy(&bits, &v, sizeof bits);
     bits &= static_cast<std::int64_t>(~mask);
     std::memcpy(&v, &bits, sizeof v);
@@ -91,28 +117,38 @@ template <class T>
   return v;
 }
 
-[[gnu::always_inline]] inline D2 Load(const double* p) {
-  D2 v;
+template <class V = D2>
+[[gnu::always_inline]] inline V Load(const double* p) {
+  V v;
   std::memcpy(&v, p, sizeof v);
   return v;
 }
-[[gnu::always_inline]] inline void Store(double* p, D2 v) { std::memcpy(p, &v, sizeof v); }
+template <class V>
+[[gnu::always_inline]] inline void Store(double* p, V v) { std::memcpy(p, &v, sizeof v); }
+
+// Every lane v.
+template <class V>
+[[gnu::always_inline]] inline V Splat(double v) {
+  return V{} + v;
+}
 
 // Lane by lane: where the mask (all ones or all zeros per lane) is set, a,
 // else b.
-[[gnu::always_inline]] inline D2 Select(I2 mask, D2 a, D2 b) {
-  I2 ia, ib;
+template <class V>
+[[gnu::always_inline]] inline V Select(IntOf<V> mask, V a, V b) {
+  IntOf<V> ia, ib;
   std::memcpy(&ia, &a, sizeof ia);
   std::memcpy(&ib, &b, sizeof ib);
-  const I2 r = (ia & mask) | (ib & ~mask);
-  D2 out;
+  const IntOf<V> r = (ia & mask) | (ib & ~mask);
+  V out;
   std::memcpy(&out, &r, sizeof out);
   return out;
 }
 
 // The raw bits of each lane.
-[[gnu::always_inline]] inline I2 BitsOf(D2 v) {
-  I2 bits;
+template <class V>
+[[gnu::always_inline]] inline IntOf<V> BitsOf(V v) {
+  IntOf<V> bits;
   std::memcpy(&bits, &v, sizeof bits);
   return bits;
 }
