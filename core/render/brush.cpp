@@ -37,7 +37,7 @@ template <int mode>
 Offsets ComputeOffsets(const PictureState& s, const OffsetTrig& a) {
   Offsets o;
   if constexpr (!UsesCircleOffsets(mode)) return o;
-  const Real ret(s.ret), grt(s.grt), blt(s.blt), fi1(s.fi1);
+  const Real ret(s.ret), grt(s.grt), blt(s.blt);
   const SinCosPair re{a.sin_re, a.cos_re}, gr{a.sin_gr, a.cos_gr}, bl{a.sin_bl, a.cos_bl};
   // In the order the values are defined: sines, ofx, qx, cosines, ofy, qy.
   Let(o.sre, 150 * re.sin);
@@ -45,16 +45,16 @@ Offsets ComputeOffsets(const PictureState& s, const OffsetTrig& a) {
   Let(o.sbl, 150 * bl.sin);
   if constexpr (UsesAnchor(mode)) Let(o.ofx, (Real(o.sre) + o.sgr + o.sbl) / 3);
   if constexpr (UsesLineEnds(mode)) {
-    Let(o.qx1, (Real(o.sre) / 2) * Sin(blt / fi1));
-    Let(o.qx2, (Real(o.sgr) / 2) * Sin(grt / fi1));
+    Let(o.qx1, (Real(o.sre) / 2) * a.sin_blt_fi1);
+    Let(o.qx2, (Real(o.sgr) / 2) * a.sin_grt_fi1);
   }
   Let(o.cre, 150 * re.cos);
   Let(o.cgr, 150 * gr.cos);
   Let(o.cbl, 150 * bl.cos);
   if constexpr (UsesAnchor(mode)) Let(o.ofy, (Real(o.cre) + o.cgr + o.cbl) / 3);
   if constexpr (UsesLineEnds(mode)) {
-    Let(o.qy1, (Real(o.cre) / 2) * Cos(grt / fi1));
-    Let(o.qy2, (Real(o.cgr) / 2) * Cos(ret / fi1));
+    Let(o.qy1, (Real(o.cre) / 2) * a.cos_grt_fi1);
+    Let(o.qy2, (Real(o.cgr) / 2) * a.cos_ret_fi1);
   }
   return o;
 }
@@ -225,12 +225,13 @@ void BrushFigureOf(Picture& f, const OffsetTrig& a) {
 template <int mode>
 void BrushStageOf(Picture& f, const PositionTrig& t) {
   BrushColourOf<mode>(f.st, t);
-  BrushFigureOf<mode>(f, OffsetTrigOf(f.st));
+  BrushFigureOf<mode>(f, OffsetTrigOf(f.st, UsesLineEnds(mode)));
 }
 
 template <int mode>
 constexpr BrushHalves HalvesOf() {
-  return {&BrushColourOf<mode>, &BrushFigureOf<mode>, UsesCircleOffsets(mode), &BrushStageOf<mode>};
+  return {&BrushColourOf<mode>, &BrushFigureOf<mode>, UsesCircleOffsets(mode), UsesLineEnds(mode),
+          &BrushStageOf<mode>};
 }
 
 template <int... modes>
@@ -245,10 +246,18 @@ BrushHalves BrushStageFor(double nac) {
   return kStages[SelectRounded(nac, 18)];
 }
 
-OffsetTrig OffsetTrigOf(const PictureState& s) {
-  const Real ret(s.ret), grt(s.grt), blt(s.blt);
+OffsetTrig OffsetTrigOf(const PictureState& s, bool line_ends) {
+  const Real ret(s.ret), grt(s.grt), blt(s.blt), fi1(s.fi1);
   const SinCosPair re = SinCos(ret / 50), gr = SinCos(grt / 50), bl = SinCos(blt / 50);
-  return {re.sin, re.cos, gr.sin, gr.cos, bl.sin, bl.cos};
+  OffsetTrig a{re.sin, re.cos, gr.sin, gr.cos, bl.sin, bl.cos};
+  if (line_ends) {
+    a.sin_blt_fi1 = Sin(blt / fi1);
+    const SinCosPair g = SinCos(grt / fi1);
+    a.sin_grt_fi1 = g.sin;
+    a.cos_grt_fi1 = g.cos;
+    a.cos_ret_fi1 = Cos(ret / fi1);
+  }
+  return a;
 }
 
 void BrushStage(Picture& f) { BrushStageFor(f.st.nac).whole(f, TrigOf(f.st)); }

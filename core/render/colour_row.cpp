@@ -42,6 +42,26 @@ inline void Keep(const PictureState& s, int k, ColourRow& row) {
   row.fi1[k] = s.fi1;
 }
 
+// The sines and cosines of the line ends, channel / fi1 (as Sin and Cos of
+// the quotient give them: a quotient that failed is NaN, and so is its sine).
+void ComputeLineEnds(ColourRow& row) {
+  const int n = row.n;
+  for (auto& v : row.ends)
+    if (v.size() < row.ret.size()) v.resize(row.ret.size());
+  const double *const fi1 = row.fi1.data(), *const ret = row.ret.data();
+  const double *const grt = row.grt.data(), *const blt = row.blt.data();
+  double *const sin_blt = row.ends[0].data(), *const sin_grt = row.ends[1].data();
+  double *const cos_grt = row.ends[2].data(), *const cos_ret = row.ends[3].data();
+  for (int k = 0; k < n; ++k) {  // the arguments, each taken in place
+    sin_blt[k] = (Real(blt[k]) / Real(fi1[k])).v;
+    sin_grt[k] = (Real(grt[k]) / Real(fi1[k])).v;
+    cos_ret[k] = (Real(ret[k]) / Real(fi1[k])).v;
+  }
+  cr::sin_n(sin_blt, sin_blt, n);
+  cr::sincos_n(sin_grt, sin_grt, cos_grt, n);
+  cr::cos_n(cos_ret, cos_ret, n);
+}
+
 // The sines and cosines that place the figures, for the modes that read
 // them.
 void ComputeOffsets(const RowPlan& plan, ColourRow& row) {
@@ -57,6 +77,7 @@ void ComputeOffsets(const RowPlan& plan, ColourRow& row) {
     for (int k = 0; k < n; ++k) angle[k] = (Real(channel[a][k]) / 50).v;
     cr::sincos_n(angle, row.sin[a].data(), row.cos[a].data(), n);
   }
+  if (plan.brush.line_ends) ComputeLineEnds(row);
 }
 
 }  // namespace

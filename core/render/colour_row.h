@@ -66,6 +66,9 @@ struct ColourRow {
   int n = 0;
   std::vector<double> ret, grt, blt, fi1;
   std::vector<double> sin[3], cos[3];  // of ret / 50, grt / 50, blt / 50, if the mode reads them
+  // sin(blt / fi1), sin(grt / fi1), cos(grt / fi1), cos(ret / fi1), if the
+  // mode's line ends read them
+  std::vector<double> ends[4];
   ScanValues after{};                 // the state's values as the colour halves left them
   // A failure that ended the row at position n: the figures before it are
   // drawn, then it goes on up.

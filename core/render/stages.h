@@ -62,19 +62,25 @@ StageFn ColourIndexFor(double tip3);
 struct OffsetTrig {
   Real sin_re{kFailed}, cos_re{kFailed}, sin_gr{kFailed}, cos_gr{kFailed};
   Real sin_bl{kFailed}, cos_bl{kFailed};
+  // The line ends' angles: sin(blt / fi1), sin(grt / fi1), cos(grt / fi1),
+  // cos(ret / fi1).
+  Real sin_blt_fi1{kFailed}, sin_grt_fi1{kFailed}, cos_grt_fi1{kFailed}, cos_ret_fi1{kFailed};
 };
-OffsetTrig OffsetTrigOf(const PictureState& s);
+// The offsets' sines and cosines; the line ends' too when asked.
+OffsetTrig OffsetTrigOf(const PictureState& s, bool line_ends);
 
 // The brush stage of a mode in two halves: the colour (clamp, ramp row,
 // brush colour), then the figure (offsets, breathing radius, figure). The
 // figure reads nothing the next position's colour half writes (and the
 // colour half nothing the figure writes), so a row may run all colour halves
-// first. `offsets`: whether the figure reads OffsetTrig at all.
+// first. `offsets`: whether the figure reads OffsetTrig at all;
+// `line_ends`: whether it reads the line ends' angles too.
 using FigureFn = void (*)(Picture&, const OffsetTrig&);
 struct BrushHalves {
   StageFn colour;
   FigureFn figure;
   bool offsets;
+  bool line_ends;
   void (*whole)(Picture&, const PositionTrig&);  // both halves, as the stage runs on its own
 };
 BrushHalves BrushStageFor(double nac);
