@@ -65,6 +65,9 @@ std::int64_t FirstTrue(std::int64_t lo, std::int64_t hi, Pred pred) {
 // End points beyond this many pixels are first cut to the surface.
 constexpr double kFarLine = 1 << 24;
 
+// Lines of at least this many pixels are walked four pixels a step.
+constexpr std::int64_t kLaneWalk = 48;
+
 }  // namespace
 
 void Painter::Line(double x1, double y1, double x2, double y2, std::uint32_t c) const {
@@ -141,7 +144,8 @@ void Painter::Walk(std::int64_t px1, std::int64_t py1, std::int64_t px2, std::in
     if (k_lo > k_hi) return;
   }
 
-  // Bresenham from k_lo to k_hi, with no bounds tests left.
+  // Bresenham from k_lo to k_hi, with no bounds tests left: num carries
+  // (2 k |dm| + n) mod 2n from step to step.
   std::int64_t num = k_lo * two_dm + n;
   const std::int64_t minor = m1 + sm * (num / two_n);
   num %= two_n;
@@ -150,11 +154,64 @@ void Painter::Walk(std::int64_t px1, std::int64_t py1, std::int64_t px2, std::in
                              : s_.Row(static_cast<int>(major)) + minor;
   const std::ptrdiff_t step_major = x_major ? sa : sa * s_.stride;
   const std::ptrdiff_t step_minor = x_major ? sm * s_.stride : sm;
+  std::int64_t count = k_hi - k_lo + 1;  // pixels to paint
+#if defined(__SSE2__)
+  // Longer lines four pixels a step: lane l walks pixels l, l + 4, l + 8,
+  // ..., each with its own numerator and offset from p, so the lanes' steps
+  // are independent and take few instructions per pixel. Four steps move
+  // the minor coordinate by q4 = 8 |dm| div 2n, and once more where the
+  // numerator plus r4 = 8 |dm| mod 2n wraps. In 32-bit lanes: the
+  // numerators stay below 4n, the offsets within the line's reach.
+  const std::int64_t reach = count * (std::abs(step_major) + std::abs(step_minor));
+  if (count >= kLaneWalk && two_n < (std::int64_t{1} << 29) && reach < (std::int64_t{1} << 30)) {
+    alignas(16) std::int32_t lane_num[4], lane_off[4];
+    std::ptrdiff_t off = 0;
+    for (int l = 0; l < 4; ++l) {
+      lane_num[l] = static_cast<std::int32_t>(num);
+      lane_off[l] = static_cast<std::int32_t>(off);
+      num += two_dm;
+      const std::int64_t wrapped = num - two_n;
+      const bool carry = wrapped >= 0;
+      num = carry ? wrapped : num;
+      off += carry ? step_major + step_minor : step_major;
+    }
+    const std::int64_t q4 = 4 * two_dm / two_n, r4 = 4 * two_dm % two_n;
+    __m128i vnum = _mm_load_si128(reinterpret_cast<const __m128i*>(lane_num));
+    __m128i voff = _mm_load_si128(reinterpret_cast<const __m128i*>(lane_off));
+    const __m128i vr4 = _mm_set1_epi32(static_cast<int>(r4));
+    const __m128i vlast = _mm_set1_epi32(static_cast<int>(two_n - 1));
+    const __m128i vtwo_n = _mm_set1_epi32(static_cast<int>(two_n));
+    const __m128i vstep4 = _mm_set1_epi32(static_cast<int>(4 * step_major + q4 * step_minor));
+    const __m128i vminor = _mm_set1_epi32(static_cast<int>(step_minor));
+    auto paint = [p, c](__m128i o) {
+      p[_mm_cvtsi128_si32(o)] = c;
+      p[_mm_cvtsi128_si32(_mm_shuffle_epi32(o, 1))] = c;
+      p[_mm_cvtsi128_si32(_mm_shuffle_epi32(o, 2))] = c;
+      p[_mm_cvtsi128_si32(_mm_shuffle_epi32(o, 3))] = c;
+    };
+    __m128i painted = voff;
+    for (std::int64_t blocks = count / 4; blocks > 0; --blocks) {
+      paint(voff);
+      painted = voff;
+      vnum = _mm_add_epi32(vnum, vr4);
+      const __m128i wraps = _mm_cmpgt_epi32(vnum, vlast);
+      vnum = _mm_sub_epi32(vnum, _mm_and_si128(wraps, vtwo_n));
+      voff = _mm_add_epi32(voff, _mm_add_epi32(vstep4, _mm_and_si128(wraps, vminor)));
+    }
+    // The last count mod 4 pixels are the first lanes of the next step; the
+    // other lanes paint the line's last pixel painted so far again.
+    const __m128i rest = _mm_cmpgt_epi32(_mm_set1_epi32(static_cast<int>(count % 4)),
+                                         _mm_set_epi32(3, 2, 1, 0));
+    const __m128i again = _mm_shuffle_epi32(painted, _MM_SHUFFLE(3, 3, 3, 3));
+    paint(_mm_or_si128(_mm_and_si128(rest, voff), _mm_andnot_si128(rest, again)));
+    return;
+  }
+#endif
   // Whether the minor coordinate moves is as good as random for the short
   // lines of the brush, so it is selected without a branch: the carried
   // numerator and the step are picked by conditional moves.
   const std::ptrdiff_t step_both = step_major + step_minor;
-  for (std::int64_t left = k_hi - k_lo; left > 0; --left) {
+  for (std::int64_t left = count - 1; left > 0; --left) {
     *p = c;
     num += two_dm;
     const std::int64_t wrapped = num - two_n;

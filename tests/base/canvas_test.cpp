@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -513,6 +514,36 @@ TEST(CanvasLine, PaintsOnePixelPerStepWithoutTheLastPoint) {
       EXPECT_LE(std::abs(x1 + t * (x2 - x1) - x), 0.5 + 1e-9);
       EXPECT_LE(std::abs(y1 + t * (y2 - y1) - y), 0.5 + 1e-9);
     }
+  }
+}
+
+// Random segments, short and long (long ones are walked several pixels a
+// step), inside the surface and beyond its edges, against the rule itself:
+// step k of n along the major axis, the minor coordinate
+// m1 + sign * floor((2 k |dm| + n) / 2n), the pixels on the surface painted.
+TEST(CanvasLine, EveryPixelIsTheExactLineRuleOnAndOffTheSurface) {
+  std::mt19937 gen(2024);
+  std::uniform_int_distribution<int> coord(-60, 360), length(0, 3);
+  for (int trial = 0; trial < 3000; ++trial) {
+    Canvas c = Blank(300, 200);
+    const int x1 = coord(gen), y1 = coord(gen) * 2 / 3;
+    const int reach = std::array{4, 20, 90, 400}[length(gen)];
+    std::uniform_int_distribution<int> d(-reach, reach);
+    const int x2 = x1 + d(gen), y2 = y1 + d(gen);
+    c.Line(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
+           static_cast<float>(y2), kInk);
+    std::set<std::pair<int, int>> want;
+    const bool x_major = std::abs(x2 - x1) >= std::abs(y2 - y1);
+    const int a1 = x_major ? x1 : y1, a2 = x_major ? x2 : y2;
+    const int m1 = x_major ? y1 : x1, m2 = x_major ? y2 : x2;
+    const std::int64_t n = std::abs(a2 - a1), dm = std::abs(m2 - m1);
+    for (std::int64_t k = 0; k < n; ++k) {
+      const int a = a1 + (a2 > a1 ? 1 : -1) * static_cast<int>(k);
+      const int m = m1 + (m2 >= m1 ? 1 : -1) * static_cast<int>((2 * k * dm + n) / (2 * n));
+      const int x = x_major ? a : m, y = x_major ? m : a;
+      if (x >= 0 && x < c.width() && y >= 0 && y < c.height()) want.insert({x, y});
+    }
+    ASSERT_EQ(Painted(c), want) << "(" << x1 << ", " << y1 << ") to (" << x2 << ", " << y2 << ")";
   }
 }
 
