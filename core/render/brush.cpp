@@ -148,25 +148,33 @@ void BrushFigureOf(Picture& f, const OffsetTrig& a) {
       // Whole-pixel steps from the anchor, two draws per step.
       const std::uint32_t span = mode == 9 ? 5 : 9;
       const int half = mode == 9 ? 2 : 4;
-      double wx = ax, wy = ay;
       if (mode == 10 && have_c) pic.fill_color = c;
-      // Nothing inside the walk reads n or the generator but the walk, so
-      // both live in registers and are stored once; n holds its end value
-      // plus one, as after any loop.
+      // The steps depend on the generator alone, so the walk's points come
+      // first (their conversions overlap), then the figures. Nothing inside
+      // the walk reads n or the generator but the walk, so both live in
+      // registers and are stored once; n holds its end value plus one, as
+      // after any loop.
+      constexpr int kSteps = 20;
+      float px[kSteps], py[kSteps];
+      double wx = ax, wy = ay;
       Rng rnd = f.rnd;
-      for (int n = 1; n <= 20; ++n) {
+      for (int n = 0; n < kSteps; ++n) {
         const double stx = WalkStep(rnd, span, half);
         const double sty = WalkStep(rnd, span, half);
         wx = wx + stx;
         wy = wy + sty;
-        if (mode == 9) {
-          if (have_c) pic.PSet(F(wx), F(wy), c);
-        } else if (pic.Point(F(wx), F(wy)) == 0) {
-          if (have_c) pic.Circle(F(wx), F(wy), 1, c);
-        }
+        px[n] = F(wx);
+        py[n] = F(wy);
       }
       f.rnd = rnd;
-      s.n = 21;
+      for (int n = 0; n < kSteps; ++n) {
+        if (mode == 9) {
+          if (have_c) pic.PSet(px[n], py[n], c);
+        } else if (pic.Point(px[n], py[n]) == 0) {
+          if (have_c) pic.Circle(px[n], py[n], 1, c);
+        }
+      }
+      s.n = kSteps + 1;
       break;
     }
     case 12:
