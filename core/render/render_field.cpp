@@ -108,7 +108,9 @@ void RenderField(Picture& f) {
   const double last_row = s.vis;
   s.j = 0;
 #if GC_SCAN_AHEAD
-  if (f.scan_ahead) {
+  // Mode 1's figures are single pixels: nothing to overlap its colours
+  // with, and handing each row over would cost more than it saves.
+  if (f.scan_ahead && s.nac != 1) {
     ScanWithColoursAhead(f, last_row);
   } else {
     ScanOnOneCore(f, last_row);

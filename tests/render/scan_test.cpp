@@ -147,12 +147,13 @@ void ExpectSameWindows(const Headless& a, const Headless& b, const std::string& 
 // The scan takes a row's orbit, colours and figure placements at once, the
 // colours possibly on a second core; the picture, the state and the
 // generator must come out exactly as position by position. Brush modes 1
-// (no offsets), 3 (line ends read fi1), 10 (reads pixels back, draws) and
-// 17 (a sine of its own); patterns 3 to 8 (6, 7 and 8 have terms of their
-// own).
+// (no offsets; always on one core), 3 (line ends read fi1), 10 (reads
+// pixels back, draws) and 17 (a sine of its own); patterns 3 to 8 (6, 7
+// and 8 have terms of their own), in mode 1 and in other modes (u, an, d,
+// b), so that the second core sees every one of them.
 TEST(Scan, RowsAtOnceEqualThePositionsOneByOne) {
   for (const bool ahead : {false, true}) {
-    for (const char* name : {"af", "c", "h", "f", "aafzz", "aapz", "ayzzz"}) {
+    for (const char* name : {"af", "c", "h", "f", "aafzz", "aapz", "ayzzz", "u", "an", "d", "b"}) {
       ReadyToScan at_once(name), one_by_one(name);
       at_once.f.scan_ahead = ahead;
       RenderField(at_once.f);
