@@ -9,8 +9,9 @@
 namespace gc::cr {
 
 double atan(double x);
-// out[k] = atan(x[k]) for 0 <= k < n, the same bits, two at a time where
-// the quick pass settles both (four with AVX2). out must not overlap x unless it is x.
+// out[k] = atan(x[k]) for 0 <= k < n, the same bits, two at a time (four
+// with AVX2) where the quick pass settles them. out must not overlap x
+// unless it is x.
 void atan_n(const double* x, double* out, int n, lanes::Width width = lanes::Width::kWidest);
 // The angle of the point (x, y), in (-pi, pi], with the C library's
 // special cases (signed zeros, infinities).

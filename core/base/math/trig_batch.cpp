@@ -1,7 +1,7 @@
-// The fast step of trig.h on two lanes at once (four with AVX2). The reduction, the series
-// and the combination with the table are trig.h's own templates
-// instantiated on a vector, so each lane does the scalar's operations in the
-// scalar's order; only the table rows are read per lane. A lane the fast
+// The fast step of trig.h on two lanes at once (four with AVX2). The
+// reduction, the series and the combination with the table are trig.h's own
+// templates instantiated on a vector, so each lane does the scalar's
+// operations in the scalar's order; only the table rows are read per lane. A lane the fast
 // step cannot settle (outside 2^-27 <= |x| < 2^20, NaN, or a failed rounding
 // test) is redone by cr::sincos itself.
 #include "core/base/math/trig_batch.h"

@@ -1,5 +1,6 @@
 // sin and cos over whole arrays: the same bits as cr::sincos on each
-// element, two elements at a time where the fast step settles both.
+// element, two elements at a time (four with AVX2) where the fast step
+// settles them.
 #pragma once
 
 #include "core/base/math/lanes.h"
