@@ -1,6 +1,7 @@
 #include "core/base/painter.h"
 
 #include "core/base/math/atan.h"
+#include "core/base/math/lanes.h"
 #include "core/base/math/trig.h"
 
 #include <algorithm>
@@ -9,6 +10,10 @@
 #include <limits>
 #include <numbers>
 #include <type_traits>
+
+#if GC_AVX2_LANES
+#include <immintrin.h>
+#endif
 
 namespace gc {
 
@@ -253,6 +258,43 @@ void Painter::Box(double x1, double y1, double x2, double y2, std::uint32_t c,
 
 namespace {
 
+#if GC_AVX2_LANES
+// The low 32 bits of each 64-bit lane.
+[[gnu::target("avx2")]] inline __m128i LowHalves(__m256d v) {
+  const __m256i order = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+  return _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(_mm256_castpd_si256(v), order));
+}
+
+// EllipseRows::Spans's rows four at a time, for processors with AVX2: the
+// same operations lane for lane (no FMA), so the same pixels. Writes
+// count rounded up to a multiple of four.
+template <bool kClamp>
+[[gnu::target("avx2")]] void SpanRows4(double y0, double cx_, double rx_, double inv_ry_, double x_lo,
+                                     double x_hi, int count, std::int32_t* l, std::int32_t* r) {
+  const __m256d cx = _mm256_set1_pd(cx_), rx = _mm256_set1_pd(rx_), inv_ry = _mm256_set1_pd(inv_ry_);
+  const __m256d lo = _mm256_set1_pd(x_lo), hi = _mm256_set1_pd(x_hi), one = _mm256_set1_pd(1.0);
+  const __m256d zero = _mm256_setzero_pd(), four = _mm256_set1_pd(4.0), dy0 = _mm256_set1_pd(y0);
+  const __m256d magic = _mm256_set1_pd(0x1.8p52);
+  __m256d k = _mm256_setr_pd(0.0, 1.0, 2.0, 3.0);
+  for (int i = 0; i < count; i += 4, k = _mm256_add_pd(k, four)) {
+    const __m256d q = _mm256_mul_pd(_mm256_add_pd(dy0, k), inv_ry);
+    const __m256d t = _mm256_max_pd(_mm256_sub_pd(one, _mm256_mul_pd(q, q)), zero);
+    const __m256d half = _mm256_mul_pd(rx, _mm256_sqrt_pd(t));
+    __m256d a = _mm256_sub_pd(cx, half), b = _mm256_add_pd(cx, half);
+    if constexpr (kClamp) {
+      a = _mm256_max_pd(_mm256_min_pd(a, hi), lo);
+      b = _mm256_max_pd(_mm256_min_pd(b, hi), lo);
+    }
+    const __m256d ma = _mm256_add_pd(a, magic), mb = _mm256_add_pd(b, magic);
+    const __m256d na = _mm256_sub_pd(ma, magic), nb = _mm256_sub_pd(mb, magic);
+    const __m128i vl = _mm_sub_epi32(LowHalves(ma), LowHalves(_mm256_cmp_pd(na, a, _CMP_LT_OQ)));
+    const __m128i vr = _mm_add_epi32(LowHalves(mb), LowHalves(_mm256_cmp_pd(nb, b, _CMP_GT_OQ)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(l + i), vl);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(r + i), vr);
+  }
+}
+#endif
+
 // The rows of an ellipse's pixel set, one span per row.
 class EllipseRows {
  public:
@@ -285,8 +327,8 @@ class EllipseRows {
   //   cx -+ rx * sqrt(1 - ((y - cy) * (1 / ry))^2),
   // or the pixel under cx alone when no centre is. The rows are independent,
   // so they are computed two at a time in SIMD registers (the same IEEE
-  // operations as one at a time, so the same pixels); l and r must have room
-  // for count rounded up to even.
+  // operations as one at a time, so the same pixels; four at a time with
+  // AVX2); l and r must have room for count rounded up to a multiple of four.
   void Spans(std::int64_t y_first, int count, std::int32_t* l, std::int32_t* r) const {
     if (flat_ || ry_ == 0) {  // the single row, across the full width
       for (int k = 0; k < count; ++k) Span(rx_, l[k], r[k]);
@@ -327,7 +369,18 @@ class EllipseRows {
         _mm_storel_epi64(reinterpret_cast<__m128i*>(r + i), vr);
       }
     };
+#if GC_AVX2_LANES
+    if (lanes::HasAvx2()) {
+      if (unclamped_) SpanRows4<false>(y0, cx_, rx_, inv_ry_, x_lo_, x_hi_, count, l, r);
+      else SpanRows4<true>(y0, cx_, rx_, inv_ry_, x_lo_, x_hi_, count, l, r);
+    } else if (unclamped_) {
+      rows(std::false_type{});
+    } else {
+      rows(std::true_type{});
+    }
+#else
     if (unclamped_) rows(std::false_type{}); else rows(std::true_type{});
+#endif
     // Rows too thin for a pixel centre get the pixel under the centre. The
     // half-width rises towards the centre row and falls after it, and a
     // span that holds a pixel centre still does when widened, so such rows
@@ -381,8 +434,8 @@ void EllipseRowsOn(const EllipseRows& rows, const Surface& s, Emit& emit) {
   constexpr int kChunk = EllipseRows::kChunk;
   // Spans of the rows first - 1 .. last + 1 of each chunk, at index
   // y - first + 1; a row beyond the figure has an empty span that leaves its
-  // neighbour no interior. Spans() may write one entry more.
-  constexpr int kSize = kChunk + 4;
+  // neighbour no interior. Spans() may write up to three entries more.
+  constexpr int kSize = kChunk + 8;
   std::int32_t l[kSize], r[kSize];
   constexpr std::int32_t kNone = std::numeric_limits<std::int32_t>::max();
   const std::int32_t last_x = s.width - 1;
