@@ -65,8 +65,10 @@ BENCHMARK(BM_PictureWindow)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 void BM_PictureWindowAhead(benchmark::State& state) { PictureWindow(state, true); }
 BENCHMARK(BM_PictureWindowAhead)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
-// One throttled repaint of the whole window (both canvases converted and
-// drawn, then flushed); a picture pays this about every 16 ms.
+// One throttled repaint after `rows` rows of Picture1 changed (converted,
+// drawn and flushed; the rows are refilled between repaints, untimed). A
+// picture pays this about every 16 ms for the rows its scan drew since the
+// last one; 0 is the look alone, 525 the whole picture.
 void BM_Repaint(benchmark::State& state) {
   Host h;
   QtEventPump events;
@@ -74,12 +76,18 @@ void BM_Repaint(benchmark::State& state) {
   MainWindow window(*f);
   window.show();
   QCoreApplication::processEvents();
+  const int rows = static_cast<int>(state.range(0));
+  Colour c = 0;
   for (auto _ : state) {
+    state.PauseTiming();
+    c = c == 0 ? 0x405060 : 0;
+    for (int y = 0; y < rows; ++y) f->Picture1.Line(0, y, f->Picture1.width(), y, c);
+    state.ResumeTiming();
     window.RepaintNow();
     QCoreApplication::processEvents();
   }
 }
-BENCHMARK(BM_Repaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Repaint)->Arg(0)->Arg(40)->Arg(525)->Unit(benchmark::kMicrosecond);
 
 // Console output plus the ratio of the two.
 class RatioReporter final : public benchmark::ConsoleReporter {

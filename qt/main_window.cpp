@@ -138,8 +138,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::RepaintNow() {
   if (!isVisible()) return;
-  repaint();
-  picture1_->repaint();
+  // Only the rows drawn on since the last look: pushing the whole window
+  // to the display every ~16 ms would cost more than the rows it shows.
+  if (const RowBand b = shown_surface_.Update(f_.surface); !b.empty())
+    repaint(0, b.top, f_.surface.width(), b.height());
+  if (const RowBand b = shown_picture1_.Update(f_.Picture1); !b.empty())
+    picture1_->repaint(0, b.top, f_.Picture1.width(), b.height());
 }
 
 void MainWindow::SetBuilding(bool building) {

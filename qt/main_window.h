@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <optional>
 
+#include "core/base/shown_rows.h"
 #include "core/flow/form1.h"
 #include "core/flow/layout.h"
 
@@ -55,8 +56,9 @@ class MainWindow final : public QWidget {
   // program has to end.
   std::optional<int> Run(void (*handler)(Form1&));
 
-  // Paints both canvases to the screen now. Picture1 is a child widget with
-  // its own paint: repainting the window alone leaves it stale.
+  // Paints what changed on both canvases to the screen now. Picture1 is a
+  // child widget with its own paint: repainting the window alone leaves it
+  // stale.
   void RepaintNow();
 
   bool building() const { return building_; }
@@ -77,6 +79,7 @@ class MainWindow final : public QWidget {
 
   Form1& f_;
   QImage surface_image_;
+  ShownRows shown_surface_, shown_picture1_;
   CanvasView* picture1_;
   FormButton* repeat_;
   FormButton* save_;

@@ -130,6 +130,8 @@ std::optional<int> FormWindow::Run(void (*handler)(Form1&)) {
     return 1;
   }
   SetBuilding(false);
+  InvalidateRect(hwnd_, nullptr, FALSE);
+  InvalidateRect(picture1_, nullptr, FALSE);
   RepaintNow();
   if (f_.end_requested) return 0;
   return std::nullopt;
@@ -167,8 +169,15 @@ void FormWindow::Dispatch(MSG& msg) {
 
 void FormWindow::RepaintNow() {
   if (!IsWindowVisible(hwnd_)) return;
-  InvalidateRect(hwnd_, nullptr, FALSE);
-  InvalidateRect(picture1_, nullptr, FALSE);
+  // Only the rows drawn on since the last look.
+  auto invalidate = [](HWND target, const Canvas& canvas, ShownRows& shown) {
+    if (const RowBand b = shown.Update(canvas); !b.empty()) {
+      const RECT band{0, b.top, canvas.width(), b.bottom};
+      InvalidateRect(target, &band, FALSE);
+    }
+  };
+  invalidate(hwnd_, f_.surface, shown_surface_);
+  invalidate(picture1_, f_.Picture1, shown_picture1_);
   UpdateWindow(hwnd_);
   UpdateWindow(picture1_);
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/base/shown_rows.h"
 #include "core/flow/form1.h"
 
 namespace gc {
@@ -39,7 +40,8 @@ class FormWindow {
   // dialog manager, the rest to the window procedures.
   void Dispatch(MSG& msg);
 
-  // Paints the window's surface and Picture1 to the screen now.
+  // Paints what changed on the window's surface and Picture1 to the screen
+  // now (and whatever else is invalid).
   void RepaintNow();
 
  private:
@@ -62,6 +64,7 @@ class FormWindow {
   HWND picture1_ = nullptr, repeat_ = nullptr, save_ = nullptr, exit_ = nullptr;
   HFONT font_ = nullptr;
   std::vector<std::uint32_t> dib_;
+  ShownRows shown_surface_, shown_picture1_;
   bool building_ = false;
   bool ended_ = false;
 };
