@@ -17,6 +17,9 @@
 #include <optional>
 #include <thread>
 #include <unordered_map>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "system/disk_files.h"
 #include "cli/batch.h"
@@ -176,9 +179,21 @@ int RenderList(const Options& o) {
   return !result.failures.empty() || !invalid.empty() ? kBadInput : 0;
 }
 
+// A card allocates and frees a few megabytes (its canvases, the scan's
+// tables). glibc gives blocks that large back to the kernel when they are
+// freed, so each card of a batch took page faults to get them zeroed again:
+// a tenth of its time. Kept in the heap, the next card reuses them.
+void KeepFreedBlocks() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  KeepFreedBlocks();
   CLI::App app{"Makes greeting cards from the command line, without a display: the card for a name is "
                "pixel for pixel the picture the window shows for it.",
                "greetcard-render"};
