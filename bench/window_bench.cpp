@@ -2,12 +2,12 @@
 // The window's cost is the per-row yield: event handling every row and a
 // repaint at most every ~16 ms. Run under a real X server for real numbers
 // (xvfb-run build/bin/bench_window); without DISPLAY it uses Qt's offscreen
-// platform. Prints window/headless at the end.
+// platform. Prints window/headless for one core and with colours ahead.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <chrono>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -36,17 +36,16 @@ struct Host {
   DiskFiles files;
 };
 
-void BM_PictureHeadless(benchmark::State& state) {
+// The window's picture and the headless one taken in turn, each timed on
+// its own: this machine's speed drifts by tens of percent within seconds,
+// and alternating keeps both sides of the ratio in the same conditions.
+// `scan_ahead`: as the window runs on a machine with a second core, the
+// rows' colours computed ahead there.
+void PictureWindowAgainstHeadless(benchmark::State& state, bool scan_ahead) {
   Host h;
-  NoEvents events;
-  auto f = std::make_unique<Form1>(Services{h.clock, events, h.prompt, h.files, "/nonexistent/"});
-  Form_Load(*f);
-  for (auto _ : state) Command5_Click(*f);
-}
-BENCHMARK(BM_PictureHeadless)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-
-void PictureWindow(benchmark::State& state, bool scan_ahead) {
-  Host h;
+  NoEvents no_events;
+  auto headless = std::make_unique<Form1>(Services{h.clock, no_events, h.prompt, h.files, "/nonexistent/"});
+  Form_Load(*headless);
   QtEventPump events;
   auto f = std::make_unique<Form1>(Services{h.clock, events, h.prompt, h.files, "/nonexistent/"});
   f->scan_ahead = scan_ahead;
@@ -54,16 +53,28 @@ void PictureWindow(benchmark::State& state, bool scan_ahead) {
   events.Attach(f.get(), [&window] { window.RepaintNow(); });
   window.show();
   if (window.Start()) state.SkipWithError("start-up ended the program");
+  using Clock = std::chrono::steady_clock;
+  Clock::duration in_window{}, alone{};
   for (auto _ : state) {
+    const auto t0 = Clock::now();
     if (window.Run(&Command5_Click)) state.SkipWithError("the picture ended the program");
+    const auto t1 = Clock::now();
+    Command5_Click(*headless);
+    const auto t2 = Clock::now();
+    in_window += t1 - t0;
+    alone += t2 - t1;
   }
+  const double n = static_cast<double>(state.iterations());
+  const double window_ms = std::chrono::duration<double, std::milli>(in_window).count() / n;
+  const double headless_ms = std::chrono::duration<double, std::milli>(alone).count() / n;
+  state.counters["window_ms"] = window_ms;
+  state.counters["headless_ms"] = headless_ms;
+  state.counters["ratio"] = window_ms / headless_ms;
 }
-void BM_PictureWindow(benchmark::State& state) { PictureWindow(state, false); }
-BENCHMARK(BM_PictureWindow)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-// As the window runs on a machine with a second core: the rows' colours
-// computed ahead there.
-void BM_PictureWindowAhead(benchmark::State& state) { PictureWindow(state, true); }
-BENCHMARK(BM_PictureWindowAhead)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+void BM_PictureWindow(benchmark::State& state) { PictureWindowAgainstHeadless(state, false); }
+BENCHMARK(BM_PictureWindow)->Unit(benchmark::kMillisecond)->MinTime(6.0)->UseRealTime();
+void BM_PictureWindowAhead(benchmark::State& state) { PictureWindowAgainstHeadless(state, true); }
+BENCHMARK(BM_PictureWindowAhead)->Unit(benchmark::kMillisecond)->MinTime(6.0)->UseRealTime();
 
 // One throttled repaint after `rows` rows of Picture1 changed (converted,
 // drawn and flushed; the rows are refilled between repaints, untimed). A
@@ -89,31 +100,22 @@ void BM_Repaint(benchmark::State& state) {
 }
 BENCHMARK(BM_Repaint)->Arg(0)->Arg(40)->Arg(525)->Unit(benchmark::kMicrosecond);
 
-// Console output plus the ratio of the two.
+// Console output plus each picture's window/headless ratio.
 class RatioReporter final : public benchmark::ConsoleReporter {
  public:
   RatioReporter() : ConsoleReporter(OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-        ms_[r.run_name.function_name] = r.GetAdjustedRealTime();
     ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      const auto ratio = r.counters.find("ratio");
+      if (r.run_type != Run::RT_Iteration || ratio == r.counters.end()) continue;
+      std::printf("%s window/headless: %.3f (window %.1f ms, headless %.1f ms, taken in turn, platform %s)\n",
+                  r.run_name.function_name == "BM_PictureWindowAhead" ? "colours ahead on a second core"
+                                                                      : "one core",
+                  double(ratio->second), double(r.counters.at("window_ms")),
+                  double(r.counters.at("headless_ms")), QGuiApplication::platformName().toUtf8().constData());
+    }
   }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const auto a = ms_.find("BM_PictureWindow"), b = ms_.find("BM_PictureHeadless");
-    if (a != ms_.end() && b != ms_.end() && b->second > 0)
-      std::printf("window/headless: %.3f (window %.3f ms, headless %.3f ms, platform %s)\n",
-                  a->second / b->second, a->second, b->second,
-                  QGuiApplication::platformName().toUtf8().constData());
-    const auto c = ms_.find("BM_PictureWindowAhead");
-    if (c != ms_.end() && b != ms_.end() && b->second > 0)
-      std::printf("window with colours ahead on a second core/headless: %.3f (%.3f ms)\n",
-                  c->second / b->second, c->second);
-  }
-
- private:
-  std::map<std::string, double> ms_;
 };
 
 }  // namespace
