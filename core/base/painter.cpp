@@ -151,9 +151,14 @@ void Painter::Walk(std::int64_t px1, std::int64_t py1, std::int64_t px2, std::in
 
   // Bresenham from k_lo to k_hi, with no bounds tests left: num carries
   // (2 k |dm| + n) mod 2n from step to step.
-  std::int64_t num = k_lo * two_dm + n;
-  const std::int64_t minor = m1 + sm * (num / two_n);
-  num %= two_n;
+  // From the first pixel (no clipping, nearly every line) the quotient is 0
+  // and the remainder n: no division before the first store.
+  std::int64_t num = n, minor = m1;
+  if (k_lo != 0) {
+    num = k_lo * two_dm + n;
+    minor = m1 + sm * (num / two_n);
+    num %= two_n;
+  }
   const std::int64_t major = a1 + sa * k_lo;
   std::uint32_t* p = x_major ? s_.Row(static_cast<int>(minor)) + major
                              : s_.Row(static_cast<int>(major)) + minor;
