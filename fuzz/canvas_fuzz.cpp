@@ -2,9 +2,11 @@
 // every operation, with arguments that include NaN, infinities, huge and
 // negative values, and Print with arbitrary bytes. Besides the sanitizers'
 // checks it verifies that pixels keep a zero top byte, that Point answers
-// -1 or a colour, and that the BMP round trip keeps the picture.
+// -1 or a colour, that lines from one start paint what the same lines one
+// by one paint, and that the BMP round trip keeps the picture.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -83,9 +85,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(p == -1 || (p >= 0 && p <= 0xFFFFFF));
         break;
       }
-      case 4: {
-        const float x1 = Coordinate(in), y1 = Coordinate(in), x2 = Coordinate(in), y2 = Coordinate(in);
-        c.Line(x1, y1, x2, y2, AnyColour(in));
+      case 4: {  // lines from one start, which must paint what Line paints one by one
+        const float x1 = Coordinate(in), y1 = Coordinate(in);
+        const int n = in.ConsumeIntegralInRange(1, 20);
+        float ex[20], ey[20];
+        for (int k = 0; k < n; ++k) ex[k] = Coordinate(in), ey[k] = Coordinate(in);
+        const gc::Colour colour = AnyColour(in);
+        gc::Canvas one_by_one = c;
+        for (int k = 0; k < n; ++k) one_by_one.Line(x1, y1, ex[k], ey[k], colour);
+        c.LinesFrom(x1, y1, ex, ey, n, colour);
+        Check(std::equal(c.pixels(), c.pixels() + c.width() * c.height(), one_by_one.pixels()));
         break;
       }
       case 5: {

@@ -42,6 +42,16 @@ void Canvas::Line(float x1, float y1, float x2, float y2, Colour c) {
   painter().Line(x1, y1, x2, y2, Pixel(c));
 }
 
+void Canvas::LinesFrom(float x, float y, const float* ex, const float* ey, int count, Colour c) {
+  constexpr int kBatch = 16;  // the ends in double, a few at a time
+  double dx[kBatch], dy[kBatch];
+  for (int first = 0; first < count; first += kBatch) {
+    const int n = count - first < kBatch ? count - first : kBatch;
+    for (int k = 0; k < n; ++k) dx[k] = ex[first + k], dy[k] = ey[first + k];
+    painter().LinesFrom(x, y, dx, dy, n, Pixel(c));
+  }
+}
+
 void Canvas::Box(float x1, float y1, float x2, float y2, Colour c) {
   const std::optional<std::uint32_t> fill =
       fill_style == FillStyle::Solid ? std::optional(Pixel(fill_color)) : std::nullopt;

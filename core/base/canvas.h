@@ -56,6 +56,8 @@ class Canvas {
   // end pixels coincide (zero length included) paints nothing. See
   // Painter::Line for the pixels chosen.
   void Line(float x1, float y1, float x2, float y2, Colour c);
+  // Line(x, y, ex[k], ey[k], c) for k = 0 .. count - 1, in order.
+  void LinesFrom(float x, float y, const float* ex, const float* ey, int count, Colour c);
   // The rectangle with opposite corners (x1, y1) and (x2, y2), in any
   // order, outlined in c and, when the fill style is solid, filled with the
   // fill colour. Equal corners paint one pixel; corners in one row or

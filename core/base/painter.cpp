@@ -109,6 +109,22 @@ void Painter::Line(double x1, double y1, double x2, double y2, std::uint32_t c) 
   Walk(px1, py1, px2, py2, true, c);
 }
 
+void Painter::LinesFrom(double x, double y, const double* ex, const double* ey, int count,
+                        std::uint32_t c) const {
+  std::int64_t px = 0, py = 0;
+  const bool start_inside = std::isfinite(x) && std::isfinite(y) && s_.width > 0 && s_.height > 0 &&
+                            (PixelOf(x, px), PixelOf(y, py), Inside(px, py));
+  for (int k = 0; k < count; ++k) {
+    std::int64_t qx, qy;
+    if (start_inside && std::isfinite(ex[k]) && std::isfinite(ey[k]) &&
+        (PixelOf(ex[k], qx), PixelOf(ey[k], qy), Inside(qx, qy))) {
+      Walk(px, py, qx, qy, false, c);  // Line's common case
+      continue;
+    }
+    Line(x, y, ex[k], ey[k], c);
+  }
+}
+
 void Painter::Walk(std::int64_t px1, std::int64_t py1, std::int64_t px2, std::int64_t py2,
                    bool clip, std::uint32_t c) const {
   // Step k = 0 .. n-1 along the major axis; the minor coordinate is rounded

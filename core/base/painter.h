@@ -148,6 +148,10 @@ class Painter {
   // Segments reaching far outside are first cut to the surface plus a
   // one-pixel margin, so only the pixels that can show are walked.
   void Line(double x1, double y1, double x2, double y2, std::uint32_t c) const;
+  // Line(x, y, ex[k], ey[k], c) for k = 0 .. count - 1, in order; the start
+  // is converted once.
+  void LinesFrom(double x, double y, const double* ex, const double* ey, int count,
+                 std::uint32_t c) const;
 
   // The rectangle with opposite corner pixels (x1, y1) and (x2, y2), in any
   // order, both inclusive: its border in `c`, its inside (if any) in *fill.

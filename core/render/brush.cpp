@@ -213,15 +213,18 @@ void BrushFigureOf(Picture& f, const OffsetTrig& a) {
       // The ray counter is local, not n.
       // A draw is a multiple of 2^-24 below 1, so Rnd * 100 - 50 is exact
       // and cannot fail: no checks. The generator stays in registers.
+      // The rays' ends come first, then the rays, all from one start.
       {
         Rng rnd = f.rnd;
-        const float fx = F(ax), fy = F(ay);
-        for (int k = 1; k <= 10; ++k) {
+        float ex[10], ey[10];
+        for (int k = 0; k < 10; ++k) {
           const double rx = rnd.Draw() * 100 - 50;
           const double ry = rnd.Draw() * 100 - 50;
-          if (have_c) pic.Line(fx, fy, F(ax + rx), F(ay + ry), c);
+          ex[k] = F(ax + rx);
+          ey[k] = F(ay + ry);
         }
         f.rnd = rnd;
+        if (have_c) pic.LinesFrom(F(ax), F(ay), ex, ey, 10, c);
       }
       break;
     default:

@@ -547,6 +547,28 @@ TEST(CanvasLine, EveryPixelIsTheExactLineRuleOnAndOffTheSurface) {
   }
 }
 
+// Rays from one start paint what the same lines drawn one by one paint,
+// wherever the start and the ends lie (off the surface, huge, not finite),
+// in batches of any size.
+TEST(CanvasLine, LinesFromOneStartAreTheLinesOneByOne) {
+  std::mt19937 gen(7);
+  std::uniform_real_distribution<float> coord(-80.0f, 200.0f), near(-40.0f, 40.0f);
+  const std::array<float, 5> odd = {kNaN, kInf, -kInf, 3e9f, -3e9f};
+  std::uniform_int_distribution<int> one_in(0, 11), which(0, odd.size() - 1), count_of(0, 37);
+  auto some = [&](float around) { return one_in(gen) == 0 ? odd[which(gen)] : around + near(gen); };
+  for (int trial = 0; trial < 500; ++trial) {
+    const float x = trial % 7 == 0 ? some(0) : coord(gen), y = trial % 11 == 0 ? some(0) : coord(gen) * 0.7f;
+    const int n = count_of(gen);
+    std::vector<float> ex(n), ey(n);
+    for (int k = 0; k < n; ++k) ex[k] = some(x), ey[k] = some(y);
+    Canvas rays = Blank(120, 90), lines = Blank(120, 90);
+    rays.LinesFrom(x, y, ex.data(), ey.data(), n, kInk);
+    for (int k = 0; k < n; ++k) lines.Line(x, y, ex[k], ey[k], kInk);
+    ASSERT_TRUE(std::equal(rays.pixels(), rays.pixels() + 120 * 90, lines.pixels()))
+        << "start (" << x << ", " << y << "), " << n << " rays";
+  }
+}
+
 TEST(CanvasLine, ZeroLengthPaintsNothing) {
   Canvas c = Blank();
   c.Line(10, 10, 10, 10, kInk);
