@@ -84,6 +84,7 @@ void Painter::Line(double x1, double y1, double x2, double y2, std::uint32_t c) 
     Walk(px1, py1, px2, py2, false, c);
     return;
   }
+  if (BeyondOneEdge(px1, py1, px2, py2)) return;
   // The pixels stay within a pixel of the real segment, so a segment that
   // misses the surface grown by two pixels paints nothing.
   const double lo_x = -2.0, lo_y = -2.0, hi_x = s_.width + 1.0, hi_y = s_.height + 1.0;
@@ -111,16 +112,20 @@ void Painter::Line(double x1, double y1, double x2, double y2, std::uint32_t c) 
 
 void Painter::LinesFrom(double x, double y, const double* ex, const double* ey, int count,
                         std::uint32_t c) const {
-  std::int64_t px = 0, py = 0;
-  const bool start_inside = std::isfinite(x) && std::isfinite(y) && s_.width > 0 && s_.height > 0 &&
-                            (PixelOf(x, px), PixelOf(y, py), Inside(px, py));
+  // Where Line paints nothing at all.
+  if (!std::isfinite(x) || !std::isfinite(y) || s_.width <= 0 || s_.height <= 0) return;
+  std::int64_t px, py;
+  PixelOf(x, px), PixelOf(y, py);
+  const bool start_inside = Inside(px, py);
   for (int k = 0; k < count; ++k) {
+    if (!std::isfinite(ex[k]) || !std::isfinite(ey[k])) continue;
     std::int64_t qx, qy;
-    if (start_inside && std::isfinite(ex[k]) && std::isfinite(ey[k]) &&
-        (PixelOf(ex[k], qx), PixelOf(ey[k], qy), Inside(qx, qy))) {
+    PixelOf(ex[k], qx), PixelOf(ey[k], qy);
+    if (start_inside && Inside(qx, qy)) {
       Walk(px, py, qx, qy, false, c);  // Line's common case
       continue;
     }
+    if (BeyondOneEdge(px, py, qx, qy)) continue;
     Line(x, y, ex[k], ey[k], c);
   }
 }

@@ -139,6 +139,13 @@ class Painter {
   bool Inside(std::int64_t x, std::int64_t y) const {
     return x >= 0 && x < s_.width && y >= 0 && y < s_.height;
   }
+  // Whether a line between these end pixels shows nothing: every pixel of a
+  // line lies between its end pixels, column and row, so none shows when
+  // both ends lie beyond one edge.
+  bool BeyondOneEdge(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) const {
+    return (x1 < 0 && x2 < 0) || (y1 < 0 && y2 < 0) || (x1 >= s_.width && x2 >= s_.width) ||
+           (y1 >= s_.height && y2 >= s_.height);
+  }
 
   // ---- Figures -----------------------------------------------------------
   // The segment from (x1, y1) to (x2, y2) without its last pixel: one pixel
