@@ -347,6 +347,11 @@ class EllipseRows {
   // Whether every row lies within columns 0 .. width - 1 (thin rows too:
   // the pixel under the centre lies between the ends).
   bool WithinColumns(int width) const { return cx_ - rx_ >= 0 && cx_ + rx_ <= width - 1; }
+  // Whether no row reaches columns 0 .. width - 1: every row lies within
+  // cx -+ rx as rounded, or is the pixel under the centre.
+  bool BesideColumns(int width) const {
+    return (cx_ + rx_ < 0 && centre_x_ < 0) || (cx_ - rx_ > width - 1 && centre_x_ > width - 1);
+  }
 
   // The spans [l[k], r[k]] of the rows y_first + k, k < count, all within
   // top() .. bottom(). Row y spans the pixel centres within
@@ -510,6 +515,7 @@ void Painter::Ellipse(double cx, double cy, double rx, double ry, std::uint32_t 
                       std::optional<std::uint32_t> fill) const {
   if (!ValidEllipse(cx, cy, rx, ry) || s_.width <= 0 || s_.height <= 0) return;
   const EllipseRows rows(cx, cy, rx, ry, s_.width, s_.height);
+  if (rows.BesideColumns(s_.width)) return;
   // Each row comes clipped, with its interior; it is written with at most
   // two or three fills.
   if (fill) {
