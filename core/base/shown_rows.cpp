@@ -1,6 +1,5 @@
 #include "core/base/shown_rows.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace gc {
