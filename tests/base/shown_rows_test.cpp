@@ -5,11 +5,7 @@
 namespace gc {
 namespace {
 
-struct Band {
-  int top, bottom;
-};
-
-void ExpectBand(const RowBand& got, Band want) {
+void ExpectBand(const RowBand& got, RowBand want) {
   EXPECT_EQ(got.top, want.top);
   EXPECT_EQ(got.bottom, want.bottom);
 }
