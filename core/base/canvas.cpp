@@ -38,6 +38,17 @@ void Canvas::SetBackColor(Colour c) {
 
 void Canvas::Cls() { std::fill(pixels_.begin(), pixels_.end(), Pixel(back_)); }
 
+void Canvas::IndicesOf(const float* x, const float* y, int n, std::int64_t* at) const {
+  // Pixel floor(c + 0.5) lies in [0, size) exactly when c + 0.5 does (never
+  // for NaN), and there floor is truncation: no clamping, no correction.
+  const double w = width_, h = height_;
+  for (int k = 0; k < n; ++k) {
+    const double vx = static_cast<double>(x[k]) + 0.5, vy = static_cast<double>(y[k]) + 0.5;
+    const bool inside = vx >= 0 && vx < w && vy >= 0 && vy < h;
+    at[k] = inside ? static_cast<std::int64_t>(vy) * width_ + static_cast<std::int64_t>(vx) : -1;
+  }
+}
+
 void Canvas::Line(float x1, float y1, float x2, float y2, Colour c) {
   painter().Line(x1, y1, x2, y2, Pixel(c));
 }

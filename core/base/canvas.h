@@ -51,6 +51,12 @@ class Canvas {
     return static_cast<Colour>(
         pixels_[static_cast<std::size_t>(py) * width_ + static_cast<std::size_t>(px)]);
   }
+  // Where PSet and Point of (x[k], y[k]) land, for k < n: the pixel's index
+  // in pixels(), or -1 where Point gives -1. For figures of many points.
+  void IndicesOf(const float* x, const float* y, int n, std::int64_t* at) const;
+  // PSet and Point of a pixel by an index from IndicesOf (not -1).
+  void PSetAt(std::int64_t at, Colour c) { pixels_[static_cast<std::size_t>(at)] = Pixel(c); }
+  Colour PointAt(std::int64_t at) const { return static_cast<Colour>(pixels_[static_cast<std::size_t>(at)]); }
 
   // A straight one-pixel line; the last point is not painted. A line whose
   // end pixels coincide (zero length included) paints nothing. See

@@ -14,10 +14,16 @@ class Rng {
 
   // The same draw as a whole number: Rnd * 2^24, 0 <= m < 2^24.
   std::uint32_t Draw24() {
-    state_ += 0x9E3779B97F4A7C15ull;
+    state_ += kGamma;
     ++draws_;
     return static_cast<std::uint32_t>(Mix(state_) >> 40);
   }
+
+  // The next n draws' whole numbers, out[k] = what the k-th Draw24 call
+  // from here would give, and the generator where those n calls leave it.
+  // Each draw depends on the state alone, so the block is worked out
+  // several draws at a time.
+  void Draw24s(std::uint32_t* out, int n);
 
   // Puts the generator into a state that depends on `a` alone and returns a
   // draw, which callers discard.
@@ -34,6 +40,7 @@ class Rng {
   std::uint64_t state() const { return state_; }
 
  private:
+  static constexpr std::uint64_t kGamma = 0x9E3779B97F4A7C15ull;
   static std::uint64_t Mix(std::uint64_t z) {
     z ^= z >> 30;
     z *= 0xBF58476D1CE4E5B9ull;

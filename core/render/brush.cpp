@@ -1,12 +1,14 @@
 // The brush stage: the pixel's colour from the ramp, the offsets that place
 // its figure, the breathing radius, and the figure of the picture's mode.
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 
 #include "core/render/modes.h"
 #include "core/render/render.h"
 #include "core/render/stages.h"
+#include "core/render/walk.h"
 
 namespace gc {
 namespace {
@@ -59,27 +61,35 @@ Offsets ComputeOffsets(const PictureState& s, const OffsetTrig& a) {
   return o;
 }
 
-// One step of a random walk: floor(Rnd * span - half). With Rnd = m / 2^24
-// and whole span and half, that is floor(m * span / 2^24) - half, a shift
-// of a whole number: the same value with no conversion.
-double WalkStep(Rng& rnd, std::uint32_t span, int half) {
-  const std::uint64_t m = rnd.Draw24();
-  return static_cast<double>(static_cast<int>((m * span) >> 24) - half);
+// Step 1 of the colour: the clamp, written back.
+void ClampBarva(PictureState& s) {
+  if (s.barva < 1) s.barva = 1;
+  if (s.barva > 675) s.barva = 675;
+}
+
+// Steps 2-3: the ramp row and the brush colour, from a clamped barva. A
+// failed lookup keeps the channel.
+inline void RampColour(const PictureState& s, double barva, Real sin_r, Real sin_fit, Real cos_r,
+                       double& ret, double& grt, double& blt) {
+  // Mod(barva, 280) with barva from 1 to 675: rounded halves-to-even (the
+  // conversion does that), then at most two turns off, no division. A
+  // remainder of 0 is +0, as the integer remainder gives.
+  const double x = RoundHalfEven(barva);
+  const double rem = x >= 560 ? x - 560 : (x >= 280 ? x - 280 : x);
+  // Floor(rem + pozic0): a sum that is not finite fails the statement, and
+  // idx keeps 0. A whole number: the row needs no rounding.
+  const double sum = rem + s.pozic0;
+  const double idx = std::isfinite(sum) ? FloorOf(sum) : 0;
+  Let(ret, RampAt(s, idx, 1) * (sin_r + 1));
+  Let(grt, RampAt(s, idx, 2) * (sin_fit + 1));
+  Let(blt, RampAt(s, idx, 3) * (cos_r + 1));
 }
 
 // The first half of the stage in brush mode `mode`: the colour.
 template <int mode>
 void BrushColourOf(PictureState& s, const PositionTrig& t) {
-  // 1. The clamp is written back.
-  if (s.barva < 1) s.barva = 1;
-  if (s.barva > 675) s.barva = 675;
-
-  // 2-3. Ramp row and brush colour; a failed lookup keeps the channel.
-  double idx = 0;  // a whole number: the row needs no rounding
-  Let(idx, Floor(Mod(s.barva, 280) + s.pozic0));
-  Let(s.ret, RampAt(s, idx, 1) * (t.sin_r + 1));
-  Let(s.grt, RampAt(s, idx, 2) * (t.sin_fit + 1));
-  Let(s.blt, RampAt(s, idx, 3) * (t.cos_r + 1));
+  ClampBarva(s);
+  RampColour(s, s.barva, t.sin_r, t.sin_fit, t.cos_r, s.ret, s.grt, s.blt);
 }
 
 // The second half: the offsets, the breathing radius and the figure.
@@ -149,32 +159,22 @@ void BrushFigureOf(Picture& f, const OffsetTrig& a) {
       const std::uint32_t span = mode == 9 ? 5 : 9;
       const int half = mode == 9 ? 2 : 4;
       if (mode == 10 && have_c) pic.fill_color = c;
-      // The steps depend on the generator alone, so the walk's points come
-      // first (their conversions overlap), then the figures. Nothing inside
-      // the walk reads n or the generator but the walk, so both live in
-      // registers and are stored once; n holds its end value plus one, as
-      // after any loop.
-      constexpr int kSteps = 20;
-      float px[kSteps], py[kSteps];
-      double wx = ax, wy = ay;
-      Rng rnd = f.rnd;
-      for (int n = 0; n < kSteps; ++n) {
-        const double stx = WalkStep(rnd, span, half);
-        const double sty = WalkStep(rnd, span, half);
-        wx = wx + stx;
-        wy = wy + sty;
-        px[n] = F(wx);
-        py[n] = F(wy);
-      }
-      f.rnd = rnd;
-      for (int n = 0; n < kSteps; ++n) {
+      // Nothing inside the walk reads n or the generator but the walk, so
+      // its points come first, then the figures; n holds its end value plus
+      // one, as after any loop.
+      WalkPoints w;
+      TakeWalk(f.rnd, ax, ay, span, half, w);
+      std::int64_t at[kWalkSteps];
+      pic.IndicesOf(w.x, w.y, kWalkSteps, at);
+      for (int n = 0; n < kWalkSteps; ++n) {
+        if (at[n] < 0) continue;
         if (mode == 9) {
-          if (have_c) pic.PSet(px[n], py[n], c);
-        } else if (pic.Point(px[n], py[n]) == 0) {
-          if (have_c) pic.Circle(px[n], py[n], 1, c);
+          if (have_c) pic.PSetAt(at[n], c);
+        } else if (pic.PointAt(at[n]) == 0) {
+          if (have_c) pic.Circle(w.x[n], w.y[n], 1, c);
         }
       }
-      s.n = kSteps + 1;
+      s.n = kWalkSteps + 1;
       break;
     }
     case 12:
@@ -269,6 +269,18 @@ OffsetTrig OffsetTrigOf(const PictureState& s, bool line_ends) {
     a.cos_ret_fi1 = Cos(ret / fi1);
   }
   return a;
+}
+
+void ClampBrushIndex(PictureState& s) { ClampBarva(s); }
+
+void BrushColourRow(PictureState& s, const BrushColourInputs& in, int n, double* ret, double* grt,
+                    double* blt) {
+  double r = s.ret, g = s.grt, b = s.blt;
+  for (int k = 0; k < n; ++k) {
+    RampColour(s, in.barva[k], Real(in.sin_r[k]), Real(in.sin_fit[k]), Real(in.cos_r[k]), r, g, b);
+    ret[k] = r, grt[k] = g, blt[k] = b;
+  }
+  s.ret = r, s.grt = g, s.blt = b;
 }
 
 void BrushStage(Picture& f) { BrushStageFor(f.st.nac).whole(f, TrigOf(f.st)); }

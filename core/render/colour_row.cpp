@@ -12,7 +12,9 @@ Real SinOf(Real a) { return Sin(a); }
 Real CosOf(Real a) { return Cos(a); }
 
 // The sines of x and y a pattern reads, the field, the shaping, the index
-// and the colour half of the brush stage.
+// and the colour half of the brush stage (in a whole row, only its clamp:
+// the row takes the rest after).
+template <bool kWholeRow>
 inline void RunColourStages(PictureState& s, const RowPlan& plan, ColourMemo& memo, PositionTrig& t,
                             bool terms_taken) {
   if (plan.field.sin_x) {
@@ -26,7 +28,8 @@ inline void RunColourStages(PictureState& s, const RowPlan& plan, ColourMemo& me
   plan.field.run(s, t);
   plan.shape(s, t);
   plan.index(s, t);
-  plan.brush.colour(s, t);
+  if constexpr (kWholeRow) ClampBrushIndex(s);
+  else plan.brush.colour(s, t);
 }
 
 // Position k's figure inputs, the arrays grown when a row is longer than
@@ -115,15 +118,15 @@ void ComputeColourRow(PictureState& s, const RowPlan& plan, ColourMemo& memo, Co
     }
     // At most kMaxPositions: the arrays' room, in locals that the stages'
     // calls cannot touch.
-    double *const ret = row.ret.data(), *const grt = row.grt.data(), *const blt = row.blt.data();
+    double barva[OrbitRow::kMaxPositions];
     for (s.i = 0; s.i <= last_column; s.i = s.i + 1, ++k) {
       PositionTrig t;
       TakeOrbitPosition(orbit, k, s, t);
-      RunColourStages(s, plan, memo, t, true);
-      ret[k] = s.ret;
-      grt[k] = s.grt;
-      blt[k] = s.blt;
+      RunColourStages<true>(s, plan, memo, t, true);
+      barva[k] = s.barva;
     }
+    BrushColourRow(s, {barva, orbit.sin_r, orbit.sin_fit, orbit.cos_r}, k, row.ret.data(), row.grt.data(),
+                   row.blt.data());
     std::copy(orbit.fi1, orbit.fi1 + k, row.fi1.begin());
   } else {
     // One position at a time, meeting a failure where it always was.
@@ -135,7 +138,7 @@ void ComputeColourRow(PictureState& s, const RowPlan& plan, ColourMemo& memo, Co
         const SinCosPair r = SinCos(Real(s.r));
         t.sin_r = r.sin;
         t.cos_r = r.cos;
-        RunColourStages(s, plan, memo, t, false);
+        RunColourStages<false>(s, plan, memo, t, false);
         Keep(s, k, row);
       }
     } catch (...) {

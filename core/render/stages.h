@@ -85,4 +85,16 @@ struct BrushHalves {
 };
 BrushHalves BrushStageFor(double nac);
 
+// The colour half split for a row whose other stages ran first: the clamp
+// of the colour index, at each position (the next position's index may
+// keep it); then the ramp colours of all positions from their clamped
+// indices, each failure keeping the channel of the position before (the
+// state's values before the first), and the state left with the last.
+void ClampBrushIndex(PictureState& s);
+struct BrushColourInputs {
+  const double *barva, *sin_r, *sin_fit, *cos_r;
+};
+void BrushColourRow(PictureState& s, const BrushColourInputs& in, int n, double* ret, double* grt,
+                    double* blt);
+
 }  // namespace gc

@@ -64,6 +64,36 @@ TEST(CanvasPixels, PointOutsideOrNotFiniteIsMinusOne) {
   EXPECT_EQ(c.Point(9.49f, 9.49f), kBack);
 }
 
+// Many points at once land where PSet and Point of each land: every pixel
+// of a 10 x 10 canvas holds its own colour, and the coordinates are the
+// edges' halves on both sides, out-of-range and non-finite values.
+TEST(CanvasPixels, IndicesOfManyPointsAreWherePointReads) {
+  Canvas c = Blank(10, 10);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 10; ++x) c.PSet(x, y, 1 + x + 10 * y);
+  const std::vector<float> values = {-0.5f, -0.50001f, -0.49999f, 0, 4.5f, 4.49999f, 9.49999f, 9.5f,
+                                     -1e-30f, 1e30f, -1e30f, 3e9f, kNaN, kInf, -kInf};
+  std::vector<float> xs, ys;
+  for (float x : values)
+    for (float y : values) xs.push_back(x), ys.push_back(y);
+  std::vector<std::int64_t> at(xs.size());
+  c.IndicesOf(xs.data(), ys.data(), static_cast<int>(xs.size()), at.data());
+  int inside = 0;
+  for (std::size_t k = 0; k < xs.size(); ++k) {
+    const Colour read = c.Point(xs[k], ys[k]);
+    if (read == -1) {
+      EXPECT_EQ(at[k], -1) << xs[k] << "," << ys[k];
+    } else {
+      ++inside;
+      ASSERT_GE(at[k], 0) << xs[k] << "," << ys[k];
+      EXPECT_EQ(c.PointAt(at[k]), read) << xs[k] << "," << ys[k];
+    }
+  }
+  EXPECT_EQ(inside, 7 * 7);  // seven of the values fall inside
+  c.PSetAt(at[0], kInk);     // (-0.5, -0.5): pixel (0, 0)
+  EXPECT_EQ(At(c, 0, 0), static_cast<std::uint32_t>(kInk));
+}
+
 TEST(CanvasPixels, PSetOutsideChangesNothing) {
   Canvas c = Blank(10, 10);
   for (float v : {-1.0f, 10.0f, 1e30f, -1e30f, kNaN, kInf, -kInf}) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace gc {
 namespace {
@@ -65,6 +66,25 @@ TEST(Rng, WholeNumberDrawIsTheSameDraw) {
   }
   EXPECT_EQ(a.draws(), b.draws());
   EXPECT_EQ(a.state(), b.state());
+}
+
+// A block of draws is the same draws as one at a time, whatever its
+// length (blocks are taken four at a time where the processor can), and
+// leaves the generator where they would.
+TEST(Rng, BlockOfDrawsIsTheDrawsOneByOne) {
+  for (int n : {0, 1, 3, 4, 5, 8, 39, 40, 41, 100}) {
+    Rng a, b;
+    a.Reset(-1), b.Reset(-1);
+    a.Seed(n), b.Seed(n);
+    a.Draw();
+    b.Draw();  // a state no block starts from by itself
+    std::vector<std::uint32_t> block(static_cast<std::size_t>(n) + 1, 0xDEADBEEF);
+    a.Draw24s(block.data(), n);
+    for (int k = 0; k < n; ++k) ASSERT_EQ(block[k], b.Draw24()) << n << " " << k;
+    EXPECT_EQ(block[n], 0xDEADBEEF) << n;  // nothing beyond the block
+    EXPECT_EQ(a.draws(), b.draws()) << n;
+    EXPECT_EQ(a.state(), b.state()) << n;
+  }
 }
 
 }  // namespace

@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <limits>
+#include <utility>
 
 #include "core/render/render.h"
+#include "core/render/stages.h"
+#include "core/render/walk.h"
 #include "tests/render/headless.h"
 
 namespace gc {
@@ -48,6 +53,50 @@ TEST_F(Brush, ClampIsWrittenBackAndTheRowRoundsHalvesToEven) {
     EXPECT_EQ(s.ret, c.idx) << c.barva;
     EXPECT_EQ(s.grt, c.idx / 2) << c.barva;
     EXPECT_EQ(s.blt, c.idx / 4 * 2) << c.barva;
+  }
+}
+
+// A row's colours, taken after its other stages, are the colours of the
+// stage run position by position: the clamps, rows outside the table
+// (pozic0 pushes them out, or is not finite), failed sines, and positions
+// whose index failed (they keep the last clamped barva) all carry the
+// channels on exactly as there.
+TEST_F(Brush, RowOfColoursIsThePositionsOneByOne) {
+  const double kKeep = kFailed;  // the index stage failed: barva stays
+  const double barvas[] = {100, 0.3, 700, 280.5, kKeep, 559.5, 560, 279.5, 675, -5, kKeep, 421.5, 1.5};
+  const double sines[] = {0.25, -1, kFailed, 0.999, -0.5, 0, kFailed, 1};
+  s.ramp[7] = {0, 1e308, 2, 3};  // ret overflows there where 1 + sin > 1
+  constexpr int kPositions = 60;
+  s.ret = 11, s.grt = 22, s.blt = 33;  // what a row before left
+  for (double pozic0 : {10.0, 5.0, 300.0, -120.0, 1e300, std::numeric_limits<double>::infinity(), kFailed}) {
+    PictureState one = s, row = s;
+    one.pozic0 = row.pozic0 = pozic0;
+    double barva[kPositions], sin_r[kPositions], sin_fit[kPositions], cos_r[kPositions];
+    double ret[kPositions], grt[kPositions], blt[kPositions];
+    double want[kPositions][3];
+    for (int k = 0; k < kPositions; ++k) {
+      const double b = barvas[k % std::size(barvas)];
+      sin_r[k] = sines[k % std::size(sines)];
+      sin_fit[k] = sines[(k + 3) % std::size(sines)];
+      cos_r[k] = sines[(k * 5 + 1) % std::size(sines)];
+      PositionTrig t;
+      t.sin_r = Real(sin_r[k]), t.sin_fit = Real(sin_fit[k]), t.cos_r = Real(cos_r[k]);
+      if (!std::isnan(b)) one.barva = row.barva = b;
+      BrushStageFor(1).colour(one, t);
+      want[k][0] = one.ret, want[k][1] = one.grt, want[k][2] = one.blt;
+      ClampBrushIndex(row);
+      barva[k] = row.barva;
+    }
+    BrushColourRow(row, {barva, sin_r, sin_fit, cos_r}, kPositions, ret, grt, blt);
+    for (int k = 0; k < kPositions; ++k) {
+      EXPECT_EQ(ret[k], want[k][0]) << pozic0 << " " << k;
+      EXPECT_EQ(grt[k], want[k][1]) << pozic0 << " " << k;
+      EXPECT_EQ(blt[k], want[k][2]) << pozic0 << " " << k;
+    }
+    EXPECT_EQ(row.barva, one.barva);
+    EXPECT_EQ(row.ret, one.ret);
+    EXPECT_EQ(row.grt, one.grt);
+    EXPECT_EQ(row.blt, one.blt);
   }
 }
 
@@ -175,6 +224,37 @@ TEST_F(Brush, RandomWalkStepsFromTheAnchor) {
     EXPECT_EQ(h.f.Picture1.Point(static_cast<float>(wx), static_cast<float>(wy)), brush) << n;
   }
   EXPECT_EQ(h.f.rnd.state(), expected.state());
+}
+
+// The walk as written: a step from two draws, added to the position in
+// double one after the other. The anchors include ones whose sums round
+// (next to a power of two, with fraction bits down to the last; tiny;
+// beyond 2^52), where a walk that took each point as the anchor plus the
+// distance so far would end elsewhere.
+TEST(RandomWalk, PointsAreTheStepsAddedOneByOne) {
+  const double anchors[] = {300.25, 511.99999999999994, 512.0000000000001, 255.99999999999997,
+                            -255.99999999999997, 0.1, -0.1, 0, 1e-310, 3.0000000000000004,
+                            700.3333333333334, -150.00000000000003, 4503599627370497.0, 1e300};
+  for (const auto& [span, half] : {std::pair{5u, 2}, std::pair{9u, 4}}) {
+    for (double ax : anchors) {
+      for (int seed = 0; seed < 50; ++seed) {
+        Rng rnd, expected;
+        rnd.Reset(-1), expected.Reset(-1);
+        rnd.Seed(seed), expected.Seed(seed);
+        const double ay = -ax / 2;
+        WalkPoints w;
+        TakeWalk(rnd, ax, ay, span, half, w);
+        double wx = ax, wy = ay;
+        for (int n = 0; n < kWalkSteps; ++n) {
+          wx += std::floor(expected.Draw() * span - half);
+          wy += std::floor(expected.Draw() * span - half);
+          ASSERT_EQ(w.x[n], static_cast<float>(wx)) << ax << " seed " << seed << " step " << n;
+          ASSERT_EQ(w.y[n], static_cast<float>(wy)) << ay << " seed " << seed << " step " << n;
+        }
+        ASSERT_EQ(rnd.state(), expected.state());
+      }
+    }
+  }
 }
 
 TEST_F(Brush, WalksOfDotsPaintOnlyWhereThePixelReadsBlack) {

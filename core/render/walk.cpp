@@ -1,0 +1,62 @@
+#include "core/render/walk.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace gc {
+namespace {
+
+// Whether a + s is a double for every whole s from lo to hi (lo <= 0 <= hi).
+// The largest |a + s| lies at an end; rounded to nearest it is never below
+// a power of two that the exact value reaches, so every |a + s| is below
+// 2^(q+1), q the exponent of the rounded one. Below 2^(q+1) every multiple
+// of 2^(q-52) is a double, and if a is one, so is every a + s.
+bool SumsExact(double a, int lo, int hi) {
+  const double reach = std::max(std::fabs(a + lo), std::fabs(a + hi));
+  const auto bits = __builtin_bit_cast(std::uint64_t, a);
+  const int ea = static_cast<int>(bits >> 52 & 0x7FF);
+  const int er = static_cast<int>(__builtin_bit_cast(std::uint64_t, reach) >> 52);
+  // a normal, reach below 2^52 (whole numbers are multiples of the grid).
+  if (ea == 0 || ea == 0x7FF || er > 1023 + 51) return false;
+  const int shift = er - ea;  // >= 0: reach >= |a|
+  return (bits & ((std::uint64_t{1} << shift) - 1)) == 0;
+}
+
+}  // namespace
+
+void TakeWalk(Rng& rnd, double ax, double ay, std::uint32_t span, int half, WalkPoints& w) {
+  // The steps depend on the generator alone, so its draws come first, as a
+  // block. With Rnd = m / 2^24 and whole span and half, floor(Rnd * span -
+  // half) is floor(m * span / 2^24) - half: a shift, no conversion.
+  std::uint32_t m[2 * kWalkSteps];
+  rnd.Draw24s(m, 2 * kWalkSteps);
+  // The distance walked so far on each axis, a whole number.
+  int sx[kWalkSteps], sy[kWalkSteps];
+  int x = 0, y = 0, lo_x = 0, hi_x = 0, lo_y = 0, hi_y = 0;
+  for (int n = 0; n < kWalkSteps; ++n) {
+    x += static_cast<int>((m[2 * n] * span) >> 24) - half;
+    y += static_cast<int>((m[2 * n + 1] * span) >> 24) - half;
+    sx[n] = x, sy[n] = y;
+    lo_x = std::min(lo_x, x), hi_x = std::max(hi_x, x);
+    lo_y = std::min(lo_y, y), hi_y = std::max(hi_y, y);
+  }
+  // The walk adds each step to the position in double. When none of those
+  // sums rounds, each position is the anchor plus the distance so far, and
+  // the positions need not wait for one another.
+  if (SumsExact(ax, lo_x, hi_x) && SumsExact(ay, lo_y, hi_y)) {
+    for (int n = 0; n < kWalkSteps; ++n) {
+      w.x[n] = static_cast<float>(ax + sx[n]);
+      w.y[n] = static_cast<float>(ay + sy[n]);
+    }
+    return;
+  }
+  double wx = ax, wy = ay;
+  for (int n = 0; n < kWalkSteps; ++n) {
+    wx = wx + (sx[n] - (n ? sx[n - 1] : 0));
+    wy = wy + (sy[n] - (n ? sy[n - 1] : 0));
+    w.x[n] = static_cast<float>(wx);
+    w.y[n] = static_cast<float>(wy);
+  }
+}
+
+}  // namespace gc
