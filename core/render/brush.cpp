@@ -67,6 +67,15 @@ void ClampBarva(PictureState& s) {
   if (s.barva > 675) s.barva = 675;
 }
 
+// A clamped barva (1 to 675) rounded halves-to-even, as a whole number.
+inline int NearestWhole(double barva) {
+#if GC_X86_ROUNDING
+  return static_cast<int>(RoundToInt64(barva));
+#else
+  return static_cast<int>(RoundHalfEven(barva));
+#endif
+}
+
 // Steps 2-3: the ramp row and the brush colour, from a clamped barva. A
 // failed lookup keeps the channel.
 inline void RampColour(const PictureState& s, double barva, Real sin_r, Real sin_fit, Real cos_r,
@@ -276,6 +285,27 @@ void ClampBrushIndex(PictureState& s) { ClampBarva(s); }
 void BrushColourRow(PictureState& s, const BrushColourInputs& in, int n, double* ret, double* grt,
                     double* blt) {
   double r = s.ret, g = s.grt, b = s.blt;
+  const double pozic0 = s.pozic0;
+  if (std::fabs(pozic0) < 0x1p30 && FloorOf(pozic0) == pozic0) {
+    // pozic0 as the parameters draw it, a whole number: then the row is
+    // the remainder plus pozic0 exactly, all in integers, and a row outside
+    // the table reads NaN, which fails the statements as the lookup does.
+    static constexpr double kNoRow[4] = {kFailed, kFailed, kFailed, kFailed};
+    const int base = static_cast<int>(pozic0);
+    for (int k = 0; k < n; ++k) {
+      const int x = NearestWhole(in.barva[k]);
+      const int row = x - (x >= 280 ? 280 : 0) - (x >= 560 ? 280 : 0) + base;
+      const double* ramp = static_cast<unsigned>(row) < PictureState::kRampRows ? s.ramp[row].data() : kNoRow;
+      const double pr = ramp[1] * (in.sin_r[k] + 1), pg = ramp[2] * (in.sin_fit[k] + 1);
+      const double pb = ramp[3] * (in.cos_r[k] + 1);
+      if (std::isfinite(pr)) r = pr;
+      if (std::isfinite(pg)) g = pg;
+      if (std::isfinite(pb)) b = pb;
+      ret[k] = r, grt[k] = g, blt[k] = b;
+    }
+    s.ret = r, s.grt = g, s.blt = b;
+    return;
+  }
   for (int k = 0; k < n; ++k) {
     RampColour(s, in.barva[k], Real(in.sin_r[k]), Real(in.sin_fit[k]), Real(in.cos_r[k]), r, g, b);
     ret[k] = r, grt[k] = g, blt[k] = b;

@@ -68,7 +68,7 @@ TEST_F(Brush, RowOfColoursIsThePositionsOneByOne) {
   s.ramp[7] = {0, 1e308, 2, 3};  // ret overflows there where 1 + sin > 1
   constexpr int kPositions = 60;
   s.ret = 11, s.grt = 22, s.blt = 33;  // what a row before left
-  for (double pozic0 : {10.0, 5.0, 300.0, -120.0, 1e300, std::numeric_limits<double>::infinity(), kFailed}) {
+  for (double pozic0 : {10.0, 5.0, 300.0, 500.0, -120.0, 1e300, std::numeric_limits<double>::infinity(), kFailed}) {
     PictureState one = s, row = s;
     one.pozic0 = row.pozic0 = pozic0;
     double barva[kPositions], sin_r[kPositions], sin_fit[kPositions], cos_r[kPositions];
