@@ -319,6 +319,50 @@ template <bool kClamp>
     _mm_storeu_si128(reinterpret_cast<__m128i*>(r + i), vr);
   }
 }
+
+// The same eight rows at a time, for processors with AVX-512, whose square
+// root of eight lanes takes no longer than of four. Writes count rounded
+// up to a multiple of eight.
+// (GCC 12 warns of the deliberately undefined source its AVX-512 headers
+// give fully written results; nothing undefined is read.)
+#if !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+template <bool kClamp>
+[[gnu::target("avx512f,avx512vl")]] void SpanRows8(double y0, double cx_, double rx_, double inv_ry_,
+                                                 double x_lo, double x_hi, int count, std::int32_t* l,
+                                                 std::int32_t* r) {
+  const __m512d cx = _mm512_set1_pd(cx_), rx = _mm512_set1_pd(rx_), inv_ry = _mm512_set1_pd(inv_ry_);
+  const __m512d lo = _mm512_set1_pd(x_lo), hi = _mm512_set1_pd(x_hi), one = _mm512_set1_pd(1.0);
+  const __m512d zero = _mm512_setzero_pd(), eight = _mm512_set1_pd(8.0), dy0 = _mm512_set1_pd(y0);
+  const __m512d magic = _mm512_set1_pd(0x1.8p52);
+  const __m256i one32 = _mm256_set1_epi32(1);
+  __m512d k = _mm512_setr_pd(0.0, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0);
+  for (int i = 0; i < count; i += 8, k = _mm512_add_pd(k, eight)) {
+    const __m512d q = _mm512_mul_pd(_mm512_add_pd(dy0, k), inv_ry);
+    const __m512d t = _mm512_max_pd(_mm512_sub_pd(one, _mm512_mul_pd(q, q)), zero);
+    const __m512d half = _mm512_mul_pd(rx, _mm512_sqrt_pd(t));
+    __m512d a = _mm512_sub_pd(cx, half), b = _mm512_add_pd(cx, half);
+    if constexpr (kClamp) {
+      a = _mm512_max_pd(_mm512_min_pd(a, hi), lo);
+      b = _mm512_max_pd(_mm512_min_pd(b, hi), lo);
+    }
+    const __m512d ma = _mm512_add_pd(a, magic), mb = _mm512_add_pd(b, magic);
+    const __m512d na = _mm512_sub_pd(ma, magic), nb = _mm512_sub_pd(mb, magic);
+    // The nearest whole numbers from the low halves, one up / one down as
+    // in SpanRows4.
+    const __m256i la = _mm512_cvtepi64_epi32(_mm512_castpd_si512(ma));
+    const __m256i lb = _mm512_cvtepi64_epi32(_mm512_castpd_si512(mb));
+    const __m256i vl = _mm256_mask_add_epi32(la, _mm512_cmp_pd_mask(na, a, _CMP_LT_OQ), la, one32);
+    const __m256i vr = _mm256_mask_sub_epi32(lb, _mm512_cmp_pd_mask(nb, b, _CMP_GT_OQ), lb, one32);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(l + i), vl);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(r + i), vr);
+  }
+}
+#if !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 #endif
 
 // The rows of an ellipse's pixel set, one span per row.
@@ -359,7 +403,8 @@ class EllipseRows {
   // or the pixel under cx alone when no centre is. The rows are independent,
   // so they are computed two at a time in SIMD registers (the same IEEE
   // operations as one at a time, so the same pixels; four at a time with
-  // AVX2); l and r must have room for count rounded up to a multiple of four.
+  // AVX2, eight with AVX-512); l and r must have room for count rounded up
+  // to a multiple of eight.
   void Spans(std::int64_t y_first, int count, std::int32_t* l, std::int32_t* r) const {
     if (flat_ || ry_ == 0) {  // the single row, across the full width
       for (int k = 0; k < count; ++k) Span(rx_, l[k], r[k]);
@@ -401,7 +446,10 @@ class EllipseRows {
       }
     };
 #if GC_AVX2_LANES
-    if (lanes::HasAvx2()) {
+    if (lanes::HasAvx512()) {
+      if (unclamped_) SpanRows8<false>(y0, cx_, rx_, inv_ry_, x_lo_, x_hi_, count, l, r);
+      else SpanRows8<true>(y0, cx_, rx_, inv_ry_, x_lo_, x_hi_, count, l, r);
+    } else if (lanes::HasAvx2()) {
       if (unclamped_) SpanRows4<false>(y0, cx_, rx_, inv_ry_, x_lo_, x_hi_, count, l, r);
       else SpanRows4<true>(y0, cx_, rx_, inv_ry_, x_lo_, x_hi_, count, l, r);
     } else if (unclamped_) {
@@ -465,8 +513,8 @@ void EllipseRowsOn(const EllipseRows& rows, const Surface& s, Emit& emit) {
   constexpr int kChunk = EllipseRows::kChunk;
   // Spans of the rows first - 1 .. last + 1 of each chunk, at index
   // y - first + 1; a row beyond the figure has an empty span that leaves its
-  // neighbour no interior. Spans() may write up to three entries more.
-  constexpr int kSize = kChunk + 8;
+  // neighbour no interior. Spans() may write up to seven entries more.
+  constexpr int kSize = kChunk + 16;
   std::int32_t l[kSize], r[kSize];
   constexpr std::int32_t kNone = std::numeric_limits<std::int32_t>::max();
   const std::int32_t last_x = s.width - 1;

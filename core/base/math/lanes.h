@@ -28,6 +28,11 @@ inline bool HasAvx2() {
   static const bool has = __builtin_cpu_supports("avx2");
   return has;
 }
+// Eight lanes where the processor has AVX-512 (with its 256-bit forms).
+inline bool HasAvx512() {
+  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
+  return has;
+}
 #else
 #define GC_AVX2_LANES 0
 #endif
