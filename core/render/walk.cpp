@@ -32,18 +32,27 @@ void TakeWalk(Rng& rnd, double ax, double ay, std::uint32_t span, int half, Walk
   rnd.Draw24s(m, 2 * kWalkSteps);
   // The distance walked so far on each axis, a whole number.
   int sx[kWalkSteps], sy[kWalkSteps];
-  int x = 0, y = 0, lo_x = 0, hi_x = 0, lo_y = 0, hi_y = 0;
+  int x = 0, y = 0;
   for (int n = 0; n < kWalkSteps; ++n) {
     x += static_cast<int>((m[2 * n] * span) >> 24) - half;
     y += static_cast<int>((m[2 * n + 1] * span) >> 24) - half;
     sx[n] = x, sy[n] = y;
-    lo_x = std::min(lo_x, x), hi_x = std::max(hi_x, x);
-    lo_y = std::min(lo_y, y), hi_y = std::max(hi_y, y);
   }
   // The walk adds each step to the position in double. When none of those
   // sums rounds, each position is the anchor plus the distance so far, and
-  // the positions need not wait for one another.
-  if (SumsExact(ax, lo_x, hi_x) && SumsExact(ay, lo_y, hi_y)) {
+  // the positions need not wait for one another. Most anchors pass with
+  // the farthest any walk can go; the others with how far this one went.
+  const int reach = kWalkSteps * half;
+  bool exact = SumsExact(ax, -reach, reach) && SumsExact(ay, -reach, reach);
+  if (!exact) {
+    int lo_x = 0, hi_x = 0, lo_y = 0, hi_y = 0;
+    for (int n = 0; n < kWalkSteps; ++n) {
+      lo_x = std::min(lo_x, sx[n]), hi_x = std::max(hi_x, sx[n]);
+      lo_y = std::min(lo_y, sy[n]), hi_y = std::max(hi_y, sy[n]);
+    }
+    exact = SumsExact(ax, lo_x, hi_x) && SumsExact(ay, lo_y, hi_y);
+  }
+  if (exact) {
     for (int n = 0; n < kWalkSteps; ++n) {
       w.x[n] = static_cast<float>(ax + sx[n]);
       w.y[n] = static_cast<float>(ay + sy[n]);
