@@ -44,6 +44,34 @@ typedef std::uint64_t U4 __attribute__((vector_size(32)));
   }
   return k;
 }
+
+// Eight draws a step with AVX-512, whose 64-bit lanes multiply in one
+// instruction: Top24 lane by lane.
+#if !defined(__clang__)
+#pragma GCC diagnostic push  // GCC 12's AVX-512 headers: see painter.cpp
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+[[gnu::target("avx512f,avx512dq")]] int Draws8(std::uint64_t state, std::uint64_t gamma, std::uint32_t* out,
+                                               int n) {
+  __m512i s = _mm512_add_epi64(_mm512_set1_epi64(static_cast<long long>(state)),
+                               _mm512_mullo_epi64(_mm512_set1_epi64(static_cast<long long>(gamma)),
+                                                  _mm512_setr_epi64(1, 2, 3, 4, 5, 6, 7, 8)));
+  const __m512i step = _mm512_set1_epi64(static_cast<long long>(8 * gamma));
+  const __m512i mul1 = _mm512_set1_epi64(static_cast<long long>(kMul1));
+  const __m512i mul2 = _mm512_set1_epi64(static_cast<long long>(kMul2));
+  int k = 0;
+  for (; k + 8 <= n; k += 8, s = _mm512_add_epi64(s, step)) {
+    __m512i z = _mm512_xor_si512(s, _mm512_srli_epi64(s, 30));
+    z = _mm512_mullo_epi64(z, mul1);
+    z = _mm512_xor_si512(z, _mm512_srli_epi64(z, 27));
+    z = _mm512_srli_epi64(_mm512_mullo_epi64(z, mul2), 40);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), _mm512_cvtepi64_epi32(z));
+  }
+  return k;
+}
+#if !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 #endif
 
 }  // namespace
@@ -51,7 +79,8 @@ typedef std::uint64_t U4 __attribute__((vector_size(32)));
 void Rng::Draw24s(std::uint32_t* out, int n) {
   int k = 0;
 #if GC_AVX2_LANES
-  if (lanes::HasAvx2()) k = Draws4(state_, kGamma, out, n);
+  if (lanes::HasAvx512()) k = Draws8(state_, kGamma, out, n);
+  if (lanes::HasAvx2()) k += Draws4(state_ + static_cast<std::uint64_t>(k) * kGamma, kGamma, out + k, n - k);
 #endif
   for (; k < n; ++k) out[k] = static_cast<std::uint32_t>(Top24(state_ + (k + 1) * kGamma));
   if (n > 0) {

@@ -28,9 +28,11 @@ inline bool HasAvx2() {
   static const bool has = __builtin_cpu_supports("avx2");
   return has;
 }
-// Eight lanes where the processor has AVX-512 (with its 256-bit forms).
+// Eight lanes where the processor has AVX-512 (with its 256-bit forms and
+// its 64-bit integer multiplication).
 inline bool HasAvx512() {
-  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
+  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+                          __builtin_cpu_supports("avx512dq");
   return has;
 }
 #else
