@@ -22,6 +22,39 @@ bool SumsExact(double a, int lo, int hi) {
   return (bits & ((std::uint64_t{1} << shift) - 1)) == 0;
 }
 
+typedef std::uint32_t U4 __attribute__((vector_size(16)));
+typedef std::int32_t I4 __attribute__((vector_size(16)));
+
+// Running sums within four lanes: lane k holds v0 + ... + vk.
+inline I4 RunningSums(I4 v) {
+  const I4 zero = {};
+  v += __builtin_shufflevector(v, zero, 4, 0, 1, 2);
+  v += __builtin_shufflevector(v, zero, 4, 5, 0, 1);
+  return v;
+}
+
+// The distances walked so far, sx[n] and sy[n], from the draws (x and y
+// alternating), four steps a time for the modes' spans: m * 5 and m * 9
+// by shifts (baseline SSE2 has no 32-bit lane product).
+template <std::uint32_t kSpan, int kHalf>
+void DistancesOf(const std::uint32_t* m, int* sx, int* sy) {
+  static_assert(kWalkSteps % 4 == 0 && (kSpan == 5 || kSpan == 9));
+  constexpr int kShift = kSpan == 5 ? 2 : 3;
+  I4 carry_x = {}, carry_y = {};
+  for (int b = 0; b < kWalkSteps / 4; ++b) {
+    U4 lo, hi;
+    __builtin_memcpy(&lo, m + 8 * b, sizeof lo);
+    __builtin_memcpy(&hi, m + 8 * b + 4, sizeof hi);
+    const U4 mx = __builtin_shufflevector(lo, hi, 0, 2, 4, 6), my = __builtin_shufflevector(lo, hi, 1, 3, 5, 7);
+    const I4 x = RunningSums((I4)(((mx << kShift) + mx) >> 24) - kHalf) + carry_x;
+    const I4 y = RunningSums((I4)(((my << kShift) + my) >> 24) - kHalf) + carry_y;
+    carry_x = __builtin_shufflevector(x, x, 3, 3, 3, 3);
+    carry_y = __builtin_shufflevector(y, y, 3, 3, 3, 3);
+    __builtin_memcpy(sx + 4 * b, &x, sizeof x);
+    __builtin_memcpy(sy + 4 * b, &y, sizeof y);
+  }
+}
+
 }  // namespace
 
 void TakeWalk(Rng& rnd, double ax, double ay, std::uint32_t span, int half, WalkPoints& w) {
@@ -32,11 +65,17 @@ void TakeWalk(Rng& rnd, double ax, double ay, std::uint32_t span, int half, Walk
   rnd.Draw24s(m, 2 * kWalkSteps);
   // The distance walked so far on each axis, a whole number.
   int sx[kWalkSteps], sy[kWalkSteps];
-  int x = 0, y = 0;
-  for (int n = 0; n < kWalkSteps; ++n) {
-    x += static_cast<int>((m[2 * n] * span) >> 24) - half;
-    y += static_cast<int>((m[2 * n + 1] * span) >> 24) - half;
-    sx[n] = x, sy[n] = y;
+  if (span == 5 && half == 2) {
+    DistancesOf<5, 2>(m, sx, sy);
+  } else if (span == 9 && half == 4) {
+    DistancesOf<9, 4>(m, sx, sy);
+  } else {
+    int x = 0, y = 0;
+    for (int n = 0; n < kWalkSteps; ++n) {
+      x += static_cast<int>((m[2 * n] * span) >> 24) - half;
+      y += static_cast<int>((m[2 * n + 1] * span) >> 24) - half;
+      sx[n] = x, sy[n] = y;
+    }
   }
   // The walk adds each step to the position in double. When none of those
   // sums rounds, each position is the anchor plus the distance so far, and

@@ -235,7 +235,8 @@ TEST(RandomWalk, PointsAreTheStepsAddedOneByOne) {
   const double anchors[] = {300.25, 511.99999999999994, 512.0000000000001, 255.99999999999997,
                             -255.99999999999997, 0.1, -0.1, 0, 1e-310, 3.0000000000000004,
                             700.3333333333334, -150.00000000000003, 4503599627370497.0, 1e300};
-  for (const auto& [span, half] : {std::pair{5u, 2}, std::pair{9u, 4}}) {
+  // The modes' spans, and one of no mode's (the general path).
+  for (const auto& [span, half] : {std::pair{5u, 2}, std::pair{9u, 4}, std::pair{3u, 1}}) {
     for (double ax : anchors) {
       for (int seed = 0; seed < 50; ++seed) {
         Rng rnd, expected;
