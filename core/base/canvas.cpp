@@ -1,8 +1,14 @@
 #include "core/base/canvas.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <optional>
+
+#include "core/base/math/lanes.h"
+#if GC_AVX2_LANES
+#include <immintrin.h>
+#endif
 
 #include "core/base/text.h"
 
@@ -24,6 +30,33 @@ bool Radii(double radius, double aspect, double& rx, double& ry) {
   return true;
 }
 
+#if GC_AVX2_LANES
+// IndicesOf four points at a time, for a surface of fewer than 2^31 pixels
+// (indices in 32-bit lanes); returns how many it did, a multiple of four.
+[[gnu::target("avx2")]] int IndicesOf4(const float* x, const float* y, int n, int width, int height,
+                                     std::int64_t* at) {
+  const __m256d half = _mm256_set1_pd(0.5), zero = _mm256_setzero_pd();
+  const __m256d w = _mm256_set1_pd(width), h = _mm256_set1_pd(height);
+  const __m128i w32 = _mm_set1_epi32(width);
+  const __m256i outside = _mm256_set1_epi64x(-1);
+  int k = 0;
+  for (; k + 4 <= n; k += 4) {
+    const __m256d vx = _mm256_add_pd(_mm256_cvtps_pd(_mm_loadu_ps(x + k)), half);
+    const __m256d vy = _mm256_add_pd(_mm256_cvtps_pd(_mm_loadu_ps(y + k)), half);
+    const __m256d in = _mm256_and_pd(
+        _mm256_and_pd(_mm256_cmp_pd(vx, zero, _CMP_GE_OQ), _mm256_cmp_pd(vx, w, _CMP_LT_OQ)),
+        _mm256_and_pd(_mm256_cmp_pd(vy, zero, _CMP_GE_OQ), _mm256_cmp_pd(vy, h, _CMP_LT_OQ)));
+    // Points outside are converted from 0, never from out of range.
+    const __m128i px = _mm256_cvttpd_epi32(_mm256_and_pd(vx, in));
+    const __m128i py = _mm256_cvttpd_epi32(_mm256_and_pd(vy, in));
+    const __m256i index = _mm256_cvtepi32_epi64(_mm_add_epi32(_mm_mullo_epi32(py, w32), px));
+    const __m256i out = _mm256_blendv_epi8(outside, index, _mm256_castpd_si256(in));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + k), out);
+  }
+  return k;
+}
+#endif
+
 }  // namespace
 
 Canvas::Canvas(int width, int height)
@@ -42,7 +75,12 @@ void Canvas::IndicesOf(const float* x, const float* y, int n, std::int64_t* at) 
   // Pixel floor(c + 0.5) lies in [0, size) exactly when c + 0.5 does (never
   // for NaN), and there floor is truncation: no clamping, no correction.
   const double w = width_, h = height_;
-  for (int k = 0; k < n; ++k) {
+  int k = 0;
+#if GC_AVX2_LANES
+  if (lanes::HasAvx2() && static_cast<std::int64_t>(width_) * height_ <= INT32_MAX)
+    k = IndicesOf4(x, y, n, width_, height_, at);
+#endif
+  for (; k < n; ++k) {
     const double vx = static_cast<double>(x[k]) + 0.5, vy = static_cast<double>(y[k]) + 0.5;
     const bool inside = vx >= 0 && vx < w && vy >= 0 && vy < h;
     at[k] = inside ? static_cast<std::int64_t>(vy) * width_ + static_cast<std::int64_t>(vx) : -1;
