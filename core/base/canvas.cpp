@@ -80,6 +80,20 @@ void Canvas::IndicesOf(const float* x, const float* y, int n, std::int64_t* at) 
   if (lanes::HasAvx2() && static_cast<std::int64_t>(width_) * height_ <= INT32_MAX)
     k = IndicesOf4(x, y, n, width_, height_, at);
 #endif
+#if defined(__wasm__)
+  // WebAssembly's conversions to integers come with range checks; whole
+  // numbers below 2^52 are read off the bits of their sum with 2^52
+  // instead, and the floors come from the engine's own instruction.
+  if (static_cast<std::int64_t>(width_) * height_ <= INT32_MAX) {
+    const auto bits = [](double v) { return __builtin_bit_cast(std::int64_t, v); };
+    for (; k < n; ++k) {
+      const double vx = static_cast<double>(x[k]) + 0.5, vy = static_cast<double>(y[k]) + 0.5;
+      const bool inside = vx >= 0 && vx < w && vy >= 0 && vy < h;
+      const double index = __builtin_floor(vy) * w + __builtin_floor(vx);  // exact when inside
+      at[k] = inside ? bits(index + kTwo52) - bits(kTwo52) : -1;
+    }
+  }
+#endif
   for (; k < n; ++k) {
     const double vx = static_cast<double>(x[k]) + 0.5, vy = static_cast<double>(y[k]) + 0.5;
     const bool inside = vx >= 0 && vx < w && vy >= 0 && vy < h;
