@@ -82,6 +82,11 @@ void Rng::Draw24s(std::uint32_t* out, int n) {
   if (lanes::HasAvx512()) k = Draws8(state_, kGamma, out, n);
   if (lanes::HasAvx2()) k += Draws4(state_ + static_cast<std::uint64_t>(k) * kGamma, kGamma, out + k, n - k);
 #endif
+  // One at a time: without 64-bit lane products (SSE2, WebAssembly's SIMD)
+  // vectors would only emulate what a scalar multiplication does at once.
+#if defined(__clang__)
+#pragma clang loop vectorize(disable)
+#endif
   for (; k < n; ++k) out[k] = static_cast<std::uint32_t>(Top24(state_ + (k + 1) * kGamma));
   if (n > 0) {
     state_ += static_cast<std::uint64_t>(n) * kGamma;
