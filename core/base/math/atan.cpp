@@ -327,7 +327,7 @@ template <class V>
 
 }  // namespace
 
-void atan_n(const double* x, double* out, int n, lanes::Width width) {
+void atan_n(const double* x, double* out, int n, [[maybe_unused]] lanes::Width width) {
   int k = 0;
 #if GC_AVX2_LANES
   if (width == lanes::Width::kWidest && lanes::HasAvx2()) AtanBlocks4(x, out, n, k);

@@ -154,7 +154,7 @@ template <Kind kKind>
 
 }  // namespace
 
-void tan_n(const double* x, double* t, int n, Width width) {
+void tan_n(const double* x, double* t, int n, [[maybe_unused]] Width width) {
   int k = 0;
 #if GC_AVX2_LANES
   if (width == Width::kWidest && lanes::HasAvx2()) TanBlocks4(x, t, n, k);
@@ -163,7 +163,7 @@ void tan_n(const double* x, double* t, int n, Width width) {
   for (; k < n; ++k) t[k] = cr::tan(x[k]);
 }
 
-void sin_n(const double* x, double* s, int n, Width width) {
+void sin_n(const double* x, double* s, int n, [[maybe_unused]] Width width) {
   int k = 0;
 #if GC_AVX2_LANES
   if (width == Width::kWidest && lanes::HasAvx2()) OneBlocks4<Kind::kSin>(x, s, n, k);
@@ -172,7 +172,7 @@ void sin_n(const double* x, double* s, int n, Width width) {
   for (; k < n; ++k) s[k] = cr::sin(x[k]);
 }
 
-void cos_n(const double* x, double* c, int n, Width width) {
+void cos_n(const double* x, double* c, int n, [[maybe_unused]] Width width) {
   int k = 0;
 #if GC_AVX2_LANES
   if (width == Width::kWidest && lanes::HasAvx2()) OneBlocks4<Kind::kCos>(x, c, n, k);
@@ -181,7 +181,7 @@ void cos_n(const double* x, double* c, int n, Width width) {
   for (; k < n; ++k) c[k] = cr::cos(x[k]);
 }
 
-void sincos_n(const double* x, double* s, double* c, int n, Width width) {
+void sincos_n(const double* x, double* s, double* c, int n, [[maybe_unused]] Width width) {
   int k = 0;
 #if GC_AVX2_LANES
   if (width == Width::kWidest && lanes::HasAvx2()) SinCosBlocks4(x, s, c, n, k);
