@@ -18,7 +18,10 @@ bool SumsExact(double a, int lo, int hi) {
   const int er = static_cast<int>(__builtin_bit_cast(std::uint64_t, reach) >> 52);
   // a normal, reach below 2^52 (whole numbers are multiples of the grid).
   if (ea == 0 || ea == 0x7FF || er > 1023 + 51) return false;
-  const int shift = er - ea;  // >= 0: reach >= |a|
+  // shift >= 0: reach >= |a|. Beyond 52 the grid is coarser than a itself
+  // (a tiny anchor), which no a but 0 lies on.
+  const int shift = er - ea;
+  if (shift > 52) return false;
   return (bits & ((std::uint64_t{1} << shift) - 1)) == 0;
 }
 

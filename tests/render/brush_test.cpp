@@ -228,13 +228,14 @@ TEST_F(Brush, RandomWalkStepsFromTheAnchor) {
 
 // The walk as written: a step from two draws, added to the position in
 // double one after the other. The anchors include ones whose sums round
-// (next to a power of two, with fraction bits down to the last; tiny;
-// beyond 2^52), where a walk that took each point as the anchor plus the
-// distance so far would end elsewhere.
+// (next to a power of two, with fraction bits down to the last; tiny, down
+// to subnormal; beyond 2^52), where a walk that took each point as the
+// anchor plus the distance so far would end elsewhere.
 TEST(RandomWalk, PointsAreTheStepsAddedOneByOne) {
   const double anchors[] = {300.25, 511.99999999999994, 512.0000000000001, 255.99999999999997,
-                            -255.99999999999997, 0.1, -0.1, 0, 1e-310, 3.0000000000000004,
-                            700.3333333333334, -150.00000000000003, 4503599627370497.0, 1e300};
+                            -255.99999999999997, 0.1, -0.1, 0, 1e-310, 1e-300, 0x1p-996,
+                            3.0000000000000004, 700.3333333333334, -150.00000000000003,
+                            4503599627370497.0, 1e300};
   // The modes' spans, and one of no mode's (the general path).
   for (const auto& [span, half] : {std::pair{5u, 2}, std::pair{9u, 4}, std::pair{3u, 1}}) {
     for (double ax : anchors) {
