@@ -60,7 +60,10 @@ int RenderOne(const Options& o) {
   }
   CatchInterrupt(g_stop);
   const auto bytes = MakerFor(o.made, o.card)(o.name);
-  if (g_stop) return kInterrupted;
+  if (g_stop) {
+    Error("interrupted: " + o.output + " was not written");
+    return kInterrupted;
+  }
   gc::DiskFiles files;
   const gc::FileResult r = files.WriteFileAtomically(o.output, bytes);
   if (!r.ok()) {

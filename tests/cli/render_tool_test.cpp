@@ -226,6 +226,21 @@ TEST_F(RenderTool, SkipExistingRendersOnlyWhatIsMissing) {
   EXPECT_TRUE(ReadBytes((cards / "zala.bmp").string()) == zala);
 }
 
+TEST_F(RenderTool, InterruptedCardSaysSoAndWritesNothing) {
+  // A long animation, so that the interrupt comes while it is being made.
+  const fs::path out = dir_ / "long.webp";
+  const pid_t pid =
+      Start({"ana", "-o", out.string(), "--animate", "--duration", "30", "--fps", "30"}, dir_ / "o", dir_ / "e");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ::kill(pid, SIGINT);
+  int ws = 0;
+  ::waitpid(pid, &ws, 0);
+  ASSERT_TRUE(WIFEXITED(ws)) << "ended by signal " << WTERMSIG(ws);
+  EXPECT_EQ(WEXITSTATUS(ws), 130) << Slurp(dir_ / "e");
+  EXPECT_NE(Slurp(dir_ / "e").find("interrupted"), std::string::npos) << Slurp(dir_ / "e");
+  EXPECT_EQ(Files(dir_).size(), 2u) << "only the two logs";  // neither the card nor a temporary file
+}
+
 TEST_F(RenderTool, InterruptedBatchLeavesOnlyCompleteCards) {
   std::string list;
   for (char a = 'a'; a <= 'z'; ++a)

@@ -24,27 +24,27 @@ printf '%s\n' "${names[@]}" > "$work/names.txt"
 # 1. The same bytes as the native build, BMP and PNG, with threads.
 for format in bmp png; do
   "$native" --names "$work/names.txt" -d "$work/native-$format" --format "$format" -q
-  wine "$exe" --names "$(winpath "$work/names.txt")" -d "$(winpath "$work/wine-$format")" -j 2 \
+  run_wine "$exe" --names "$(winpath "$work/names.txt")" -d "$(winpath "$work/wine-$format")" -j 2 \
     --format "$format" -q || fail "wine batch ($format) failed"
   diff -r "$work/native-$format" "$work/wine-$format" >/dev/null ||
     fail "$format cards differ from the native ones: $(diff -rq "$work/native-$format" "$work/wine-$format" | head -3)"
   [[ $(ls "$work/wine-$format" | wc -l) -eq ${#names[@]} ]] || fail "not every $format card was written"
 done
 # One card with -o and a forward-slash path.
-wine "$exe" "ana" -o "$(winpath "$work")/one.bmp" || fail "-o failed"
+run_wine "$exe" "ana" -o "$(winpath "$work")/one.bmp" || fail "-o failed"
 cmp -s "$work/one.bmp" "$work/native-bmp/ana.bmp" || fail "-o card differs"
-wine "$exe" "ana" -o "Z:${work}/slash.png" || fail "-o with forward slashes failed"
+run_wine "$exe" "ana" -o "Z:${work}/slash.png" || fail "-o with forward slashes failed"
 cmp -s "$work/slash.png" "$work/native-png/ana.png" || fail "forward-slash card differs"
 
 # 2. --info prints the same parameters.
-[[ $(wine "$exe" --info "zala novak" | tr -d '\r') == $("$native" --info "zala novak") ]] || fail "--info differs"
+[[ $(run_wine "$exe" --info "zala novak" | tr -d '\r') == $("$native" --info "zala novak") ]] || fail "--info differs"
 
 # 3. Exit codes as on Linux.
 # @OUT@ stands for a card path in the program's own form.
 for row in "ANA -o @OUT@|1" "--names|2" "|2" "ana|2" "ana -o x.gif|2" "--version|0"; do
   IFS='|' read -r a want <<<"$row"
   # shellcheck disable=SC2086
-  got=$(status wine "$exe" ${a//@OUT@/$(winpath "$work/x.bmp")})
+  got=$(status run_wine "$exe" ${a//@OUT@/$(winpath "$work/x.bmp")})
   [[ $got == "$want" ]] || fail "greetcard-render.exe $a: status $got, expected $want"
   # shellcheck disable=SC2086
   got=$(status "$native" ${a//@OUT@/$work/x.bmp})
@@ -55,14 +55,14 @@ done
 #    into a folder with a non-ASCII name, backslashes in both paths.
 printf '\xef\xbb\xbfana\r\nb c\r\nNo\r\n\r\n' > "$work/windows names.txt"
 folder="$work/čestitke šž"
-s=$(status wine "$exe" --names "$(winpath "$work/windows names.txt")" -d "$(winpath "$folder")" -q)
+s=$(status run_wine "$exe" --names "$(winpath "$work/windows names.txt")" -d "$(winpath "$folder")" -q)
 [[ $s == 1 ]] || fail "a names file with an invalid line gave status $s, expected 1"
 grep -q 'line 3' "$work/err" || fail "the invalid line was not reported: $(cat "$work/err")"
 [[ $(ls "$folder" | tr '\n' ' ') == "ana.bmp b_c.bmp " ]] || fail "unexpected cards: $(ls "$folder")"
 cmp -s "$folder/b_c.bmp" "$work/native-bmp/b_c.bmp" || fail "card from a CRLF file differs"
 
 # 5. Writing where it cannot: status 1, the system's reason, no file left.
-s=$(status wine "$exe" "ana" -o "$(winpath "$work/missing/folder/ana.bmp")")
+s=$(status run_wine "$exe" "ana" -o "$(winpath "$work/missing/folder/ana.bmp")")
 [[ $s == 1 ]] || fail "write into a missing folder gave status $s"
 grep -qi 'cannot write' "$work/err" || fail "no reason given: $(cat "$work/err")"
 [[ ! -e $work/missing ]] || fail "something was created"

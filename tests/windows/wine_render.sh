@@ -7,4 +7,4 @@ set -euo pipefail
 here=$(dirname "$(readlink -f "$0")")
 dir=${GREETCARD_WINDOWS_BUILD:-$here/../../build-windows}
 source "$here/wine_env.sh" "$dir"
-exec wine "$(readlink -f "$dir")/bin/greetcard-render.exe" "$@"
+run_wine "$(readlink -f "$dir")/bin/greetcard-render.exe" "$@"
