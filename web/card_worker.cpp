@@ -100,7 +100,8 @@ EMSCRIPTEN_KEEPALIVE int gc_card(const char* utf8, int size, const char* year_te
 // A throw-away card, made once while the page waits for a name: the engine
 // starts on quick baseline code and swaps in optimised code for what ran
 // hot, so the card the person asks for is made at full speed from its first
-// row. The page's own window is not touched.
+// row. The page's own window is not touched. The frame buffers are made
+// ready then too.
 EMSCRIPTEN_KEEPALIVE void gc_warm_up() {
   gc::FixedClock clock;
   gc::NoEvents events;
@@ -108,6 +109,7 @@ EMSCRIPTEN_KEEPALIVE void gc_warm_up() {
   gc::NullFiles files;
   auto form = std::make_unique<gc::Form1>(gc::Services{clock, events, prompt, files, ""});
   gc::Form_Load(*form);
+  gc::web::PrepareFrames(form->Picture1.width(), form->Picture1.height());
 }
 
 // "save": writes the picture as the desktop save does and posts the file.

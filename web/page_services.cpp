@@ -6,12 +6,19 @@ namespace gc::web {
 namespace {
 
 // Each message copies its bytes out of the module's memory and hands them
-// over to the page without a second copy.
-EM_JS(void, gc_post_frame, (const void* rgba, int width, int top, int height, int rows_done), {
-  const pixels = HEAPU8.slice(rgba, rgba + width * height * 4);
+// over to the page without a second copy. A frame goes in a buffer of a
+// whole picture (`whole_bytes`) from the pool the page gives back to
+// (worker_loop.js), its band at the start; a new buffer only when the pool
+// is empty.
+EM_JS(void, gc_post_frame, (const void* rgba, int width, int top, int height, int rows_done, int whole_bytes), {
+  const size = width * height * 4;
+  let buffer = gcFrameBuffers.pop();
+  if (!buffer || buffer.byteLength < size) buffer = new ArrayBuffer(Math.max(size, whole_bytes));
+  new Uint8Array(buffer, 0, size).set(HEAPU8.subarray(rgba, rgba + size));
   postMessage({type: 'frame', width: width, top: top, height: height, rows: rows_done,
-               pixels: pixels.buffer}, [pixels.buffer]);
+               pixels: buffer}, [buffer]);
 });
+EM_JS(void, gc_fill_frame_pool, (int whole_bytes), { gcFillFramePool(whole_bytes); });
 EM_JS(void, gc_post_done, (int frames, double worker_ms), {
   postMessage({type: 'done', frames: frames, workerMs: worker_ms});
 });
@@ -76,14 +83,15 @@ void FramePoster::Flush(int rows_done) {
     last = -1;
   }
   PostFrame(rgba_.data() + static_cast<std::size_t>(first) * width, width, first, last - first + 1,
-            rows_done);
+            rows_done, height);
   last_post_ms_ = emscripten_get_now();
   ++frames_;
 }
 
-void PostFrame(const std::uint32_t* rgba, int width, int top, int height, int rows_done) {
-  gc_post_frame(rgba, width, top, height, rows_done);
+void PostFrame(const std::uint32_t* rgba, int width, int top, int height, int rows_done, int whole_height) {
+  gc_post_frame(rgba, width, top, height, rows_done, width * whole_height * 4);
 }
+void PrepareFrames(int width, int height) { gc_fill_frame_pool(width * height * 4); }
 void PostDone(int frames, double worker_ms) { gc_post_done(frames, worker_ms); }
 void PostRejected() { gc_post_rejected(); }
 void PostSaved(const std::string& file_name, const std::vector<std::uint8_t>& bytes) {

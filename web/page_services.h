@@ -87,7 +87,12 @@ class MemoryFiles final : public Files {
 namespace gc::web {
 
 // Messages to the page (see worker_loop.js for their handling there).
-void PostFrame(const std::uint32_t* rgba, int width, int top, int height, int rows_done);
+// Rows top .. top + height - 1 of a picture whole_height rows high.
+void PostFrame(const std::uint32_t* rgba, int width, int top, int height, int rows_done, int whole_height);
+// The pool's buffers for frames of a width x height picture, made ready
+// ahead: a new one costs a few milliseconds of page faults, which a card
+// would otherwise pay at every frame.
+void PrepareFrames(int width, int height);
 void PostDone(int frames, double worker_ms);
 void PostRejected();
 void PostSaved(const std::string& file_name, const std::vector<std::uint8_t>& bytes);

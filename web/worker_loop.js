@@ -2,10 +2,25 @@
 //   {type: 'card', name, year, time: [year, month, day, hour, minute, second]}
 // (`year`: the caption's year as typed, '' for the card's own)
 //   {type: 'save'}
+//   {type: 'buffer', pixels}   a frame's buffer given back once painted
 // and gets back 'frame', 'done', 'rejected', 'saved', 'message', 'failure'
 // (page_services.cpp), plus 'ready' once the module has started.
 var gcQueue = [];
 var gcReady = false;
+// Buffers for frames (page_services.cpp), each written once by the time it
+// is pooled, so that its pages are in memory. The page gives each back once
+// painted, which this loop sees after the card: twelve cover a card's first
+// 0.4 s, most of the longest ones (18 MB in all).
+var gcFrameBuffers = [];
+var gcPooledFrames = 12;
+
+function gcFillFramePool(bytes) {
+  while (gcFrameBuffers.length < gcPooledFrames) {
+    var buffer = new ArrayBuffer(bytes);
+    new Uint8Array(buffer).fill(255);
+    gcFrameBuffers.push(buffer);
+  }
+}
 
 function gcHandle(msg) {
   if (msg.type === 'card') {
@@ -22,6 +37,10 @@ function gcHandle(msg) {
     }
   } else if (msg.type === 'save') {
     _gc_save();
+  } else if (msg.type === 'buffer') {
+    // Beyond the pool's size (a long card took new ones), left to the
+    // collector; a link's card, made without the warm-up, fills the pool so.
+    if (gcFrameBuffers.length < gcPooledFrames) gcFrameBuffers.push(msg.pixels);
   }
 }
 

@@ -394,6 +394,7 @@ if (args.measure) {
     await page.send('Emulation.setDeviceMetricsOverride', {width: 800, height: 600, deviceScaleFactor: 1, mobile: false});
     const runs = Number(args.runs || 3);
     const inWorker = new Map();  // name -> ms spent in the worker's card call
+    const native = new Map();  // name -> native ms
     const readyMs = [];  // from opening the page to the worker's "ready"
     for (const {name} of expected) {
       const ms = [], workerMs = [];
@@ -412,9 +413,11 @@ if (args.measure) {
       }
       measured.set(name, ms);
       inWorker.set(name, workerMs);
+      // The native card right after, so that both see the machine at the
+      // same speed (it drifts over minutes).
+      const line = execFileSync(args.measure, ['--runs', String(runs), name], {encoding: 'utf8'}).trim();
+      native.set(name, Number(line.split('\t')[0]));
     }
-    const native = new Map(execFileSync(args.measure, ['--runs', String(runs), ...expected.map((e) => e.name)],
-      {encoding: 'utf8'}).trim().split('\n').map((l) => { const [ms, ...n] = l.split('\t'); return [n.join('\t'), Number(ms)]; }));
     const info = (name) => JSON.parse(execFileSync(args.info, ['--info', name], {encoding: 'utf8'}));
     const median = (v) => [...v].sort((x, y) => x - y)[Math.floor(runs / 2)];
     console.log('| brush mode | name | browser ms | in the worker | native ms | ratio |\n|---:|---|---:|---:|---:|---:|');

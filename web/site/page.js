@@ -69,11 +69,13 @@
   }
 
   function showFrame(msg) {
-    // The rows that changed since the last frame.
+    // The rows that changed since the last frame, at the start of a buffer
+    // that goes back to the worker for another frame.
     if (msg.height > 0) {
-      const image = new ImageData(new Uint8ClampedArray(msg.pixels), msg.width, msg.height);
-      ctx.putImageData(image, 0, msg.top);
+      const rgba = new Uint8ClampedArray(msg.pixels, 0, msg.width * msg.height * 4);
+      ctx.putImageData(new ImageData(rgba, msg.width, msg.height), 0, msg.top);
     }
+    worker.postMessage({type: 'buffer', pixels: msg.pixels}, [msg.pixels]);
     progress.value = msg.rows;
   }
 

@@ -331,6 +331,9 @@ void atan_n(const double* x, double* out, int n, [[maybe_unused]] lanes::Width w
   int k = 0;
 #if GC_AVX2_LANES
   if (width == lanes::Width::kWidest && lanes::HasAvx2()) AtanBlocks4(x, out, n, k);
+#elif defined(__wasm_simd128__)
+  // Two 128-bit vectors a block, independent chains for the engine to interleave.
+  if (width == lanes::Width::kWidest) AtanBlocks<D4>(x, out, n, k);
 #endif
   AtanBlocks<D2>(x, out, n, k);
   for (; k < n; ++k) out[k] = atan(x[k]);

@@ -1,7 +1,9 @@
-// The fast step of trig.h on two lanes at once (four with AVX2). The
-// reduction, the series and the combination with the table are trig.h's own
-// templates instantiated on a vector, so each lane does the scalar's
-// operations in the scalar's order; only the table rows are read per lane. A lane the fast
+// The fast step of trig.h on two lanes at once (four with AVX2; four in
+// WebAssembly too, as two 128-bit vectors whose independent chains the
+// engine interleaves: 0-12% less per card in node). The reduction, the
+// series and the combination with the table are trig.h's own templates
+// instantiated on a vector, so each lane does the scalar's operations in the
+// scalar's order; only the table rows are read per lane. A lane the fast
 // step cannot settle (outside 2^-27 <= |x| < 2^20, NaN, or a failed rounding
 // test) is redone by cr::sincos itself.
 #include "core/base/math/trig_batch.h"
@@ -158,6 +160,8 @@ void tan_n(const double* x, double* t, int n, [[maybe_unused]] Width width) {
   int k = 0;
 #if GC_AVX2_LANES
   if (width == Width::kWidest && lanes::HasAvx2()) TanBlocks4(x, t, n, k);
+#elif defined(__wasm_simd128__)
+  if (width == Width::kWidest) TanBlocks<D4>(x, t, n, k);
 #endif
   TanBlocks<D2>(x, t, n, k);
   for (; k < n; ++k) t[k] = cr::tan(x[k]);
@@ -167,6 +171,8 @@ void sin_n(const double* x, double* s, int n, [[maybe_unused]] Width width) {
   int k = 0;
 #if GC_AVX2_LANES
   if (width == Width::kWidest && lanes::HasAvx2()) OneBlocks4<Kind::kSin>(x, s, n, k);
+#elif defined(__wasm_simd128__)
+  if (width == Width::kWidest) OneBlocks<D4, Kind::kSin>(x, s, n, k);
 #endif
   OneBlocks<D2, Kind::kSin>(x, s, n, k);
   for (; k < n; ++k) s[k] = cr::sin(x[k]);
@@ -176,6 +182,8 @@ void cos_n(const double* x, double* c, int n, [[maybe_unused]] Width width) {
   int k = 0;
 #if GC_AVX2_LANES
   if (width == Width::kWidest && lanes::HasAvx2()) OneBlocks4<Kind::kCos>(x, c, n, k);
+#elif defined(__wasm_simd128__)
+  if (width == Width::kWidest) OneBlocks<D4, Kind::kCos>(x, c, n, k);
 #endif
   OneBlocks<D2, Kind::kCos>(x, c, n, k);
   for (; k < n; ++k) c[k] = cr::cos(x[k]);
@@ -185,6 +193,8 @@ void sincos_n(const double* x, double* s, double* c, int n, [[maybe_unused]] Wid
   int k = 0;
 #if GC_AVX2_LANES
   if (width == Width::kWidest && lanes::HasAvx2()) SinCosBlocks4(x, s, c, n, k);
+#elif defined(__wasm_simd128__)
+  if (width == Width::kWidest) SinCosBlocks<D4>(x, s, c, n, k);
 #endif
   SinCosBlocks<D2>(x, s, c, n, k);
   for (; k < n; ++k) cr::sincos(x[k], s + k, c + k);
