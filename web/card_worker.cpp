@@ -100,16 +100,22 @@ EMSCRIPTEN_KEEPALIVE int gc_card(const char* utf8, int size, const char* year_te
 // A throw-away card, made once while the page waits for a name: the engine
 // starts on quick baseline code and swaps in optimised code for what ran
 // hot, so the card the person asks for is made at full speed from its first
-// row. The page's own window is not touched. The frame buffers are made
-// ready then too.
+// row. The page's own window makes no picture here; it is only set up,
+// with the memory its first card would otherwise take fresh from the system
+// (page faults of a few milliseconds a picture), and so are the frame
+// buffers.
 EMSCRIPTEN_KEEPALIVE void gc_warm_up() {
-  gc::FixedClock clock;
-  gc::NoEvents events;
-  gc::ScriptedPrompt prompt({"e"});
-  gc::NullFiles files;
-  auto form = std::make_unique<gc::Form1>(gc::Services{clock, events, prompt, files, ""});
-  gc::Form_Load(*form);
-  gc::web::PrepareFrames(form->Picture1.width(), form->Picture1.height());
+  {
+    gc::FixedClock clock;
+    gc::NoEvents events;
+    gc::ScriptedPrompt prompt({"e"});
+    gc::NullFiles files;
+    auto form = std::make_unique<gc::Form1>(gc::Services{clock, events, prompt, files, ""});
+    gc::Form_Load(*form);
+  }
+  PageWindow& w = Window();
+  w.events.Prepare();
+  gc::web::PrepareFrames(w.form.Picture1.width(), w.form.Picture1.height());
 }
 
 // "save": writes the picture as the desktop save does and posts the file.

@@ -50,15 +50,21 @@ void FramePoster::DoEvents() {
   Flush(static_cast<int>(picture_->st.j));
 }
 
-void FramePoster::Flush(int rows_done) {
+void FramePoster::Prepare() {
   if (picture_ == nullptr) return;
   const Canvas& c = picture_->Picture1;
-  const int width = c.width(), height = c.height();
-  const std::size_t n = static_cast<std::size_t>(width) * height;
+  const std::size_t n = static_cast<std::size_t>(c.width()) * c.height();
   if (rgba_.size() != n) {
     rgba_.assign(n, 0);
     whole_ = true;
   }
+}
+
+void FramePoster::Flush(int rows_done) {
+  if (picture_ == nullptr) return;
+  Prepare();
+  const Canvas& c = picture_->Picture1;
+  const int width = c.width(), height = c.height();
   // Packed colours are red in the low byte: in memory that is R, G, B, then
   // the top byte, which becomes an opaque alpha. Only the band of rows that
   // changed since the page's copy travels.

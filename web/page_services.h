@@ -48,6 +48,9 @@ class FramePoster final : public EventPump {
  public:
   explicit FramePoster(double min_interval_ms) : min_interval_ms_(min_interval_ms) {}
   void Attach(const Picture& picture) { picture_ = &picture; }
+  // Makes the page's copy of the picture ahead of the first frame, so that
+  // no card pays for its memory.
+  void Prepare();
   void DoEvents() override;
   // Posts the picture as it is now, with the number of rows finished.
   void Flush(int rows_done);

@@ -396,6 +396,12 @@ if (args.measure) {
     const inWorker = new Map();  // name -> ms spent in the worker's card call
     const native = new Map();  // name -> native ms
     const readyMs = [];  // from opening the page to the worker's "ready"
+    // No DevTools session in the worker while it is timed, as for a person
+    // (attached, it may keep the engine from its optimised code); the page
+    // is asked whether the card is done less often.
+    await page.send('Target.setAutoAttach', {autoAttach: false, waitForDebuggerOnStart: false, flatten: true});
+    const waitDone = () => page.waitFor(`!document.getElementById('repeat').disabled &&
+      document.getElementById('card').getAttribute('aria-busy') === 'false'`, 120000, 100);
     for (const {name} of expected) {
       const ms = [], workerMs = [];
       for (let r = 0; r < runs; ++r) {
@@ -407,7 +413,7 @@ if (args.measure) {
         readyMs.push(await page.eval(`performance.getEntriesByName('worker-ready')[0].startTime`));
         await new Promise((r) => setTimeout(r, 1500));
         await enterName(name);
-        await waitIdle();
+        await waitDone();
         ms.push(await page.eval(`performance.getEntriesByName('card').at(-1).duration`));
         workerMs.push(Number(await page.eval(`document.body.dataset.workerMs`)));
       }
@@ -418,6 +424,7 @@ if (args.measure) {
       const line = execFileSync(args.measure, ['--runs', String(runs), name], {encoding: 'utf8'}).trim();
       native.set(name, Number(line.split('\t')[0]));
     }
+    await page.send('Target.setAutoAttach', {autoAttach: true, waitForDebuggerOnStart: true, flatten: true});
     const info = (name) => JSON.parse(execFileSync(args.info, ['--info', name], {encoding: 'utf8'}));
     const median = (v) => [...v].sort((x, y) => x - y)[Math.floor(runs / 2)];
     console.log('| brush mode | name | browser ms | in the worker | native ms | ratio |\n|---:|---|---:|---:|---:|---:|');
