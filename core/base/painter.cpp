@@ -365,6 +365,26 @@ template <bool kClamp>
 #endif
 #endif
 
+#if defined(__SSE2__)
+// x86's minimum and maximum of two lanes (the second operand where either
+// is NaN). WebAssembly has them as single instructions with the operands
+// swapped; its SSE2 header builds them from a comparison and a select.
+[[gnu::always_inline]] inline __m128d MinPd(__m128d a, __m128d b) {
+#if defined(__wasm_simd128__)
+  return (__m128d)wasm_f64x2_pmin((v128_t)b, (v128_t)a);
+#else
+  return _mm_min_pd(a, b);
+#endif
+}
+[[gnu::always_inline]] inline __m128d MaxPd(__m128d a, __m128d b) {
+#if defined(__wasm_simd128__)
+  return (__m128d)wasm_f64x2_pmax((v128_t)b, (v128_t)a);
+#else
+  return _mm_max_pd(a, b);
+#endif
+}
+#endif
+
 // The rows of an ellipse's pixel set, one span per row.
 class EllipseRows {
  public:
@@ -429,12 +449,12 @@ class EllipseRows {
       __m128d k = _mm_set_pd(1.0, 0.0);
       for (int i = 0; i < count; i += 2, k = _mm_add_pd(k, two)) {
         const __m128d q = _mm_mul_pd(_mm_add_pd(dy0, k), inv_ry);
-        const __m128d t = _mm_max_pd(_mm_sub_pd(one, _mm_mul_pd(q, q)), zero);
+        const __m128d t = MaxPd(_mm_sub_pd(one, _mm_mul_pd(q, q)), zero);
         const __m128d half = _mm_mul_pd(rx, _mm_sqrt_pd(t));
         __m128d a = _mm_sub_pd(cx, half), b = _mm_add_pd(cx, half);
         if constexpr (decltype(clamp)::value) {
-          a = _mm_max_pd(_mm_min_pd(a, hi), lo);
-          b = _mm_max_pd(_mm_min_pd(b, hi), lo);
+          a = MaxPd(MinPd(a, hi), lo);
+          b = MaxPd(MinPd(b, hi), lo);
         }
         const __m128d ma = _mm_add_pd(a, magic), mb = _mm_add_pd(b, magic);
         const __m128d na = _mm_sub_pd(ma, magic), nb = _mm_sub_pd(mb, magic);
