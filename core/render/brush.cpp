@@ -11,6 +11,13 @@
 #include "core/render/walk.h"
 
 namespace gc {
+
+// Step 1 of the colour: the clamp, written back.
+void ClampBrushIndex(PictureState& s) {
+  if (s.barva < 1) s.barva = 1;
+  if (s.barva > 675) s.barva = 675;
+}
+
 namespace {
 
 // ramp(row, column) for a whole-number row; a row outside the table fails
@@ -61,12 +68,6 @@ Offsets ComputeOffsets(const PictureState& s, const OffsetTrig& a) {
   return o;
 }
 
-// Step 1 of the colour: the clamp, written back.
-void ClampBarva(PictureState& s) {
-  if (s.barva < 1) s.barva = 1;
-  if (s.barva > 675) s.barva = 675;
-}
-
 // A clamped barva (1 to 675) rounded halves-to-even, as a whole number.
 inline int NearestWhole(double barva) {
 #if GC_X86_ROUNDING
@@ -97,7 +98,7 @@ inline void RampColour(const PictureState& s, double barva, Real sin_r, Real sin
 // The first half of the stage in brush mode `mode`: the colour.
 template <int mode>
 void BrushColourOf(PictureState& s, const PositionTrig& t) {
-  ClampBarva(s);
+  ClampBrushIndex(s);
   RampColour(s, s.barva, t.sin_r, t.sin_fit, t.cos_r, s.ret, s.grt, s.blt);
 }
 
@@ -280,7 +281,6 @@ OffsetTrig OffsetTrigOf(const PictureState& s, bool line_ends) {
   return a;
 }
 
-void ClampBrushIndex(PictureState& s) { ClampBarva(s); }
 
 void BrushColourRow(PictureState& s, const BrushColourInputs& in, int n, double* ret, double* grt,
                     double* blt) {
