@@ -13,14 +13,19 @@ namespace {
 EM_JS(void, gc_post_frame, (const void* rgba, int width, int top, int height, int rows_done, int whole_bytes), {
   const size = width * height * 4;
   let buffer = gcFrameBuffers.pop();
-  if (!buffer || buffer.byteLength < size) buffer = new ArrayBuffer(Math.max(size, whole_bytes));
+  if (!buffer || buffer.byteLength < size) {
+    buffer = new ArrayBuffer(Math.max(size, whole_bytes));
+    ++gcCard.freshBuffers;
+  }
+  ++gcCard.frames;
   new Uint8Array(buffer, 0, size).set(HEAPU8.subarray(rgba, rgba + size));
   postMessage({type: 'frame', width: width, top: top, height: height, rows: rows_done,
                pixels: buffer}, [buffer]);
 });
 EM_JS(void, gc_fill_frame_pool, (int whole_bytes), { gcFillFramePool(whole_bytes); });
 EM_JS(void, gc_post_done, (int frames, double worker_ms), {
-  postMessage({type: 'done', frames: frames, workerMs: worker_ms});
+  postMessage({type: 'done', frames: frames, workerMs: worker_ms, cardFrames: gcCard.frames,
+               freshBuffers: gcCard.freshBuffers, pooledBuffers: gcPooledFrames});
 });
 EM_JS(void, gc_post_rejected, (), { postMessage({type: 'rejected'}); });
 EM_JS(void, gc_post_saved, (const char* name, const void* bytes, int size), {

@@ -13,6 +13,8 @@ var gcReady = false;
 // 0.4 s, most of the longest ones (18 MB in all).
 var gcFrameBuffers = [];
 var gcPooledFrames = 12;
+// This card's frames, and how many of them needed a new buffer.
+var gcCard = {frames: 0, freshBuffers: 0};
 
 function gcFillFramePool(bytes) {
   while (gcFrameBuffers.length < gcPooledFrames) {
@@ -30,6 +32,7 @@ function gcHandle(msg) {
     HEAPU8.set(bytes, ptr);
     HEAPU8.set(yearBytes, ptr + bytes.length);
     var t = msg.time;
+    gcCard = {frames: 0, freshBuffers: 0};
     try {
       _gc_card(ptr, bytes.length, ptr + bytes.length, yearBytes.length, t[0], t[1], t[2], t[3], t[4], t[5]);
     } finally {

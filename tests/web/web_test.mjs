@@ -208,12 +208,31 @@ await test('cards typed at the prompt of a fresh page, one per brush mode: the s
     await waitIdle();
     const ms = await page.eval(`performance.getEntriesByName('card').at(-1).duration`);
     measured.set(name, [ms]);
+
     const file = await saveByKeyboard();
     equal(file.name, `${FIXED_STEM}.bmp`, `file name for "${name}"`);
     if (sha256(file.bytes) !== digest) wrong.push(name);
     equal(await canvasDigest(), sha256(bmpRgb(file.bytes).rgb), `canvas against the BMP for "${name}"`);
   }
   equal(wrong.join(', '), '', 'names whose BMP differs from the expected digest');
+});
+
+await test('frames come from the pool of buffers the page gives back: new ones only beyond it', async () => {
+  // Typed once the worker is ready, so after its warm-up, which fills the
+  // pool; the second card takes the buffers the page gave back.
+  await page.navigate(pageUrl());
+  await page.waitFor(`document.body.dataset.worker === 'ready'`);
+  const longest = expected.find((e) => e.name === 'gozdmk pkcgjmbqi') || expected.at(-1);
+  for (const name of [expected[0].name, longest.name]) {
+    if (name !== expected[0].name) {
+      await page.eval(`document.getElementById('repeat').click()`);
+    }
+    await enterName(name);
+    await waitIdle();
+    const [frames, fresh, pooled] = (await page.eval(`document.body.dataset.frames`)).split(' ').map(Number);
+    check(frames >= 1 && pooled > 0, `"${name}": ${frames} frames, a pool of ${pooled}`);
+    equal(fresh, Math.max(0, frames - pooled), `new frame buffers for "${name}" (${frames} frames)`);
+  }
 });
 
 await test('"save PNG" downloads the same pixels as the BMP, named by the same stem', async () => {

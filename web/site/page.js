@@ -138,6 +138,8 @@
         performance.measure('card', 'card-start');
         // The worker's own share of it, frames included: the rest is messages and painting.
         document.body.dataset.workerMs = String(msg.workerMs);
+        // Its frames, and how many took a new buffer rather than one from the pool.
+        document.body.dataset.frames = `${msg.cardFrames} ${msg.freshBuffers} ${msg.pooledBuffers}`;
         status.textContent = 'the card for “' + cardName + '”';
         linkInput.value = cardUrl(cardName, cardYear);
         history.replaceState(null, '', linkInput.value);
