@@ -5,18 +5,13 @@
 #include <cstdint>
 #include <utility>
 
+#include "core/render/colour_row.h"
 #include "core/render/modes.h"
 #include "core/render/render.h"
 #include "core/render/stages.h"
 #include "core/render/walk.h"
 
 namespace gc {
-
-// Step 1 of the colour: the clamp, written back.
-void ClampBrushIndex(PictureState& s) {
-  if (s.barva < 1) s.barva = 1;
-  if (s.barva > 675) s.barva = 675;
-}
 
 namespace {
 
@@ -242,6 +237,38 @@ void BrushFigureOf(Picture& f, const OffsetTrig& a) {
   }
 }
 
+// The figures of positions 0 .. n - 1 of a row, with the sines and cosines
+// that place them where the mode reads those (and its line ends' where it
+// reads those too).
+template <int mode>
+void FigureRowOf(Picture& f, const ColourRow& row) {
+  constexpr bool kOffsets = UsesCircleOffsets(mode), kLineEnds = UsesLineEnds(mode);
+  PictureState& s = f.st;
+  const double *const ret = row.ret.data(), *const grt = row.grt.data(), *const blt = row.blt.data();
+  const double* const fi1 = row.fi1.data();
+  const double *sin[3] = {}, *cos[3] = {};
+  if constexpr (kOffsets)
+    for (int a = 0; a < 3; ++a) sin[a] = row.sin[a].data(), cos[a] = row.cos[a].data();
+  const double* ends[4] = {};
+  if constexpr (kLineEnds)
+    for (int e = 0; e < 4; ++e) ends[e] = row.ends[e].data();
+  int k = 0;
+  for (s.i = 0; k < row.n; s.i = s.i + 1, ++k) {
+    s.fi1 = fi1[k];
+    s.ret = ret[k];
+    s.grt = grt[k];
+    s.blt = blt[k];
+    OffsetTrig a;
+    if constexpr (kOffsets)
+      a = {Real(sin[0][k]), Real(cos[0][k]), Real(sin[1][k]), Real(cos[1][k]), Real(sin[2][k]),
+           Real(cos[2][k])};
+    if constexpr (kLineEnds)
+      a.sin_blt_fi1 = Real(ends[0][k]), a.sin_grt_fi1 = Real(ends[1][k]),
+      a.cos_grt_fi1 = Real(ends[2][k]), a.cos_ret_fi1 = Real(ends[3][k]);
+    BrushFigureOf<mode>(f, a);
+  }
+}
+
 // Both halves, as the stage runs on its own.
 template <int mode>
 void BrushStageOf(Picture& f, const PositionTrig& t) {
@@ -251,7 +278,7 @@ void BrushStageOf(Picture& f, const PositionTrig& t) {
 
 template <int mode>
 constexpr BrushHalves HalvesOf() {
-  return {&BrushColourOf<mode>, &BrushFigureOf<mode>, UsesCircleOffsets(mode), UsesLineEnds(mode),
+  return {&BrushColourOf<mode>, &FigureRowOf<mode>, UsesCircleOffsets(mode), UsesLineEnds(mode),
           &BrushStageOf<mode>};
 }
 
@@ -280,7 +307,6 @@ OffsetTrig OffsetTrigOf(const PictureState& s, bool line_ends) {
   }
   return a;
 }
-
 
 void BrushColourRow(PictureState& s, const BrushColourInputs& in, int n, double* ret, double* grt,
                     double* blt) {

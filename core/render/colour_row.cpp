@@ -12,11 +12,8 @@ Real SinOf(Real a) { return Sin(a); }
 Real CosOf(Real a) { return Cos(a); }
 
 // The sines of x and y a pattern reads, the field, the shaping, the index
-// and the colour half of the brush stage (in a whole row, only its clamp:
-// the row takes the rest after).
-template <bool kWholeRow>
-inline void RunColourStages(PictureState& s, const RowPlan& plan, ColourMemo& memo, PositionTrig& t,
-                            bool terms_taken) {
+// and the colour half of the brush stage, at one position.
+inline void RunColourStages(PictureState& s, const RowPlan& plan, ColourMemo& memo, PositionTrig& t) {
   if (plan.field.sin_x) {
     const double i = s.i;
     t.sin_x = i >= 0 && i < ColourMemo::kColumns ? memo.sin_x[static_cast<int>(i)].Of(s.x, SinOf)
@@ -24,12 +21,11 @@ inline void RunColourStages(PictureState& s, const RowPlan& plan, ColourMemo& me
   }
   if (plan.field.sin_y) t.sin_y = memo.sin_y.Of(s.y, SinOf);
   if (plan.field.cos_y) t.cos_y = memo.cos_y.Of(s.y, CosOf);
-  if (!terms_taken) TakeTerms(plan.field, s, t);
+  TakeTerms(plan.field, s, t);
   plan.field.run(s, t);
   plan.shape(s, t);
   plan.index(s, t);
-  if constexpr (kWholeRow) ClampBrushIndex(s);
-  else plan.brush.colour(s, t);
+  plan.brush.colour(s, t);
 }
 
 // Position k's figure inputs, the arrays grown when a row is longer than
@@ -86,8 +82,8 @@ void ComputeOffsets(const RowPlan& plan, ColourRow& row) {
 }  // namespace
 
 RowPlan PlanOf(const PictureState& s) {
-  return {FieldValueFor(s.tip1), ShapeChannelsFor(s.tip2), ColourIndexFor(s.tip3),
-          BrushStageFor(s.nac)};
+  return {FieldValueFor(s.tip1),       ShapeChannelsFor(s.tip2),  ColourIndexFor(s.tip3),
+          ShapeChannelsRowFor(s.tip2), ColourIndexRowFor(s.tip3), BrushStageFor(s.nac)};
 }
 
 ScanValues ScanValues::Of(const PictureState& s) {
@@ -107,27 +103,34 @@ void ComputeColourRow(PictureState& s, const RowPlan& plan, ColourMemo& memo, Co
   int k = 0;
   OrbitRow& orbit = memo.orbit;
   if (ComputeOrbitRow(s, last_column, orbit)) {
-    // The whole row's orbit first, then the pattern's terms over it.
-    if (plan.field.term_rows != nullptr) {
-      double sin_x[OrbitRow::kMaxPositions];
-      if (plan.field.sin_x)
-        for (int m = 0; m < orbit.positions; ++m) sin_x[m] = memo.sin_x[m].Of(orbit.x[m], SinOf).v;
-      else
-        for (int m = 0; m < orbit.positions; ++m) sin_x[m] = kFailed;
-      ComputeTermsRow(plan.field, sin_x, orbit);
-    }
-    // At most kMaxPositions: the arrays' room, in locals that the stages'
-    // calls cannot touch.
-    double barva[OrbitRow::kMaxPositions];
-    for (s.i = 0; s.i <= last_column; s.i = s.i + 1, ++k) {
-      PositionTrig t;
-      TakeOrbitPosition(orbit, k, s, t);
-      RunColourStages<true>(s, plan, memo, t, true);
-      barva[k] = s.barva;
-    }
-    BrushColourRow(s, {barva, orbit.sin_r, orbit.sin_fit, orbit.cos_r}, k, row.ret.data(), row.grt.data(),
+    // The whole row's orbit first, then each stage over the whole row.
+    const int n = orbit.positions;
+    double sin_x[OrbitRow::kMaxPositions];
+    if (plan.field.sin_x)
+      for (int m = 0; m < n; ++m) sin_x[m] = memo.sin_x[m].Of(orbit.x[m], SinOf).v;
+    else
+      for (int m = 0; m < n; ++m) sin_x[m] = kFailed;
+    ComputeTermsRow(plan.field, sin_x, orbit);
+    const double sin_y = plan.field.sin_y ? memo.sin_y.Of(orbit.y, SinOf).v : kFailed;
+    const double cos_y = plan.field.cos_y ? memo.cos_y.Of(orbit.y, CosOf).v : kFailed;
+    // The stages' arrays, in locals that the stages' calls cannot touch.
+    double ba[OrbitRow::kMaxPositions], re[OrbitRow::kMaxPositions], gr[OrbitRow::kMaxPositions];
+    double bl[OrbitRow::kMaxPositions], barva[OrbitRow::kMaxPositions];
+    const StageRow in{n,       orbit.y,      sin_y,        cos_y,       orbit.x,
+                      orbit.r, orbit.fi,     orbit.sin_r,  orbit.cos_r, orbit.sin_fit,
+                      sin_x,   orbit.term_a, orbit.term_b, ba,          re,
+                      gr,      bl,           barva};
+    plan.field.row(in, s);
+    plan.shape_row(in, s);
+    plan.index_row(in, s);
+    // The scan's counter and the last position's orbit, as its loop leaves them.
+    s.i = n;
+    k = n;
+    PositionTrig last;
+    TakeOrbitPosition(orbit, n - 1, s, last);
+    BrushColourRow(s, {barva, orbit.sin_r, orbit.sin_fit, orbit.cos_r}, n, row.ret.data(), row.grt.data(),
                    row.blt.data());
-    std::copy(orbit.fi1, orbit.fi1 + k, row.fi1.begin());
+    std::copy(orbit.fi1, orbit.fi1 + n, row.fi1.begin());
   } else {
     // One position at a time, meeting a failure where it always was.
     try {
@@ -138,7 +141,7 @@ void ComputeColourRow(PictureState& s, const RowPlan& plan, ColourMemo& memo, Co
         const SinCosPair r = SinCos(Real(s.r));
         t.sin_r = r.sin;
         t.cos_r = r.cos;
-        RunColourStages<false>(s, plan, memo, t, false);
+        RunColourStages(s, plan, memo, t);
         Keep(s, k, row);
       }
     } catch (...) {

@@ -22,7 +22,8 @@ namespace gc {
 // may have drawn new parameters).
 struct RowPlan {
   FieldStage field;
-  StageFn shape, index;
+  StageFn shape, index;             // one position at a time
+  RowStageFn shape_row, index_row;  // a whole row
   BrushHalves brush;
 };
 RowPlan PlanOf(const PictureState& s);

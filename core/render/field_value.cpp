@@ -10,6 +10,10 @@ namespace gc {
 namespace {
 
 constexpr bool HasTerms(int p) { return p == 6 || p == 7 || p == 8 || p == 12 || p == 14 || p == 15; }
+// Which shared sines of x and y pattern p reads.
+constexpr bool ReadsSinX(int p) { return p == 8 || p == 9 || p == 10 || p == 14; }
+constexpr bool ReadsSinY(int p) { return p == 9 || p == 10; }
+constexpr bool ReadsCosY(int p) { return p == 5; }
 
 // Pow(base[k], exponent[k]) into out (which may be base).
 void PowRow(double* base, const double* exponent, double* out, int n) {
@@ -61,9 +65,9 @@ void TermRowsOf(const TermRows& in) {
 }
 
 // Pattern P's formula; a failing one leaves ba as the previous position
-// left it.
-template <int P>
-void FieldValueOf(PictureState& s, const PositionTrig& t) {
+// left it. `State` is the picture's state, or a row's position.
+template <int P, class State>
+void FieldValueOf(State& s, const PositionTrig& t) {
   const Real r(s.r), fi(s.fi), x(s.x), y(s.y);
   if constexpr (P == 1) Let(s.ba, r * r);
   if constexpr (P == 2) Let(s.ba, r * fi);
@@ -82,9 +86,33 @@ void FieldValueOf(PictureState& s, const PositionTrig& t) {
   if constexpr (P == 15) Let(s.ba, t.term_a);                  // Pow(r / |x|, 1 + sin r + Cos(fi))
 }
 
+// The position values the stages of a row read and write, kept where the
+// compiler can hold them in registers across the row.
+struct RowPosition {
+  double x, y, r, fi, ba;
+};
+
+// Pattern P's formula over a row.
+template <int P>
+void FieldRowOf(const StageRow& in, PictureState& s) {
+  RowPosition p{0, in.y, 0, 0, s.ba};
+  PositionTrig t;
+  if constexpr (ReadsSinY(P)) t.sin_y = Real(in.sin_y);
+  if constexpr (ReadsCosY(P)) t.cos_y = Real(in.cos_y);
+  for (int k = 0; k < in.n; ++k) {
+    p.x = in.x[k], p.r = in.r[k], p.fi = in.fi[k];
+    t.sin_r = Real(in.sin_r[k]);
+    if constexpr (ReadsSinX(P)) t.sin_x = Real(in.sin_x[k]);
+    if constexpr (HasTerms(P)) t.term_a = Real(in.term_a[k]), t.term_b = Real(in.term_b[k]);
+    FieldValueOf<P>(p, t);
+    in.ba[k] = p.ba;
+  }
+  s.ba = p.ba;
+}
+
 template <int P>
 constexpr FieldStage Stage() {
-  return {&FieldValueOf<P>, P == 8 || P == 9 || P == 10 || P == 14, P == 9 || P == 10, P == 5,
+  return {&FieldValueOf<P, PictureState>, &FieldRowOf<P>, ReadsSinX(P), ReadsSinY(P), ReadsCosY(P),
           HasTerms(P) ? &TermRowsOf<P> : nullptr};
 }
 

@@ -15,48 +15,12 @@
 namespace gc {
 namespace {
 
-// The figures of positions 0 .. n - 1, with the sines and cosines that
-// place them where the mode reads those (and its line ends' where it reads
-// those too).
-template <bool kOffsets, bool kLineEnds = false>
-void DrawFigures(Picture& f, FigureFn figure, const ColourRow& row) {
-  PictureState& s = f.st;
-  const double *const ret = row.ret.data(), *const grt = row.grt.data(), *const blt = row.blt.data();
-  const double* const fi1 = row.fi1.data();
-  const double *sin[3] = {}, *cos[3] = {};
-  if constexpr (kOffsets)
-    for (int a = 0; a < 3; ++a) sin[a] = row.sin[a].data(), cos[a] = row.cos[a].data();
-  const double* ends[4] = {};
-  if constexpr (kLineEnds)
-    for (int e = 0; e < 4; ++e) ends[e] = row.ends[e].data();
-  int k = 0;
-  for (s.i = 0; k < row.n; s.i = s.i + 1, ++k) {
-    s.fi1 = fi1[k];
-    s.ret = ret[k];
-    s.grt = grt[k];
-    s.blt = blt[k];
-    OffsetTrig a;
-    if constexpr (kOffsets)
-      a = {Real(sin[0][k]), Real(cos[0][k]), Real(sin[1][k]), Real(cos[1][k]), Real(sin[2][k]),
-           Real(cos[2][k])};
-    if constexpr (kLineEnds)
-      a.sin_blt_fi1 = Real(ends[0][k]), a.sin_grt_fi1 = Real(ends[1][k]),
-      a.cos_grt_fi1 = Real(ends[2][k]), a.cos_ret_fi1 = Real(ends[3][k]);
-    figure(f, a);
-  }
-}
-
 // The figures of a row in order, from its colours; then the failure that
 // ended the row, if one did.
 // A call of its own: a WebAssembly engine swaps in its optimised code only
 // between calls, and a card is one long scan.
 [[gnu::noinline]] void DrawFigureRow(Picture& f, const RowPlan& plan, const ColourRow& row) {
-  if (plan.brush.line_ends)
-    DrawFigures<true, true>(f, plan.brush.figure, row);
-  else if (plan.brush.offsets)
-    DrawFigures<true>(f, plan.brush.figure, row);
-  else
-    DrawFigures<false>(f, plan.brush.figure, row);
+  plan.brush.figures(f, row);
   row.after.Into(f.st);  // i, and what the colour halves left, as after the scan's own loop
   if (row.failure) std::rethrow_exception(row.failure);
 }

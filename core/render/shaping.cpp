@@ -8,8 +8,8 @@ namespace gc {
 namespace {
 
 // Six statements, each failing on its own.
-template <int M>
-void ShapeChannelsOf(PictureState& s, const PositionTrig& t) {
+template <int M, class State>
+void ShapeChannelsOf(State& s, const PositionTrig& t) {
   const Real ba(s.ba);
   if constexpr (M == 1) {
     Let(s.re, ba * s.fak1);
@@ -30,8 +30,8 @@ void ShapeChannelsOf(PictureState& s, const PositionTrig& t) {
 }
 
 // A failing combination keeps barva as the brush stage last limited it.
-template <int M>
-void ColourIndexOf(PictureState& s, const PositionTrig& t) {
+template <int M, class State>
+void ColourIndexOf(State& s, const PositionTrig& t) {
   const Real re(s.re), gr(s.gr), bl(s.bl), r(s.r);
   if constexpr (M == 1) Let(s.barva, re + gr + bl);
   if constexpr (M == 2) Let(s.barva, re + gr + bl * (1 + t.sin_r));
@@ -39,17 +39,65 @@ void ColourIndexOf(PictureState& s, const PositionTrig& t) {
   if constexpr (M == 4) Let(s.barva, re * t.sin_fit + gr * t.sin_r + bl * t.cos_r);
 }
 
+// A row's position as the shaping and the index read and write it, kept
+// where the compiler can hold it in registers across the row.
+struct RowPosition {
+  double ba, r, fak1, fak2, fak3, re, gr, bl, barva;
+};
+
+template <int M>
+void ShapeChannelsRowOf(const StageRow& in, PictureState& s) {
+  RowPosition p{0, 0, s.fak1, s.fak2, s.fak3, s.re, s.gr, s.bl, 0};
+  PositionTrig t;
+  for (int k = 0; k < in.n; ++k) {
+    p.ba = in.ba[k];
+    t.sin_r = Real(in.sin_r[k]), t.cos_r = Real(in.cos_r[k]), t.sin_fit = Real(in.sin_fit[k]);
+    ShapeChannelsOf<M>(p, t);
+    in.re[k] = p.re, in.gr[k] = p.gr, in.bl[k] = p.bl;
+  }
+  s.re = p.re, s.gr = p.gr, s.bl = p.bl;
+}
+
+// The index, then the clamp that the brush stage's colour half begins with.
+template <int M>
+void ColourIndexRowOf(const StageRow& in, PictureState& s) {
+  RowPosition p{0, 0, 0, 0, 0, 0, 0, 0, s.barva};
+  PositionTrig t;
+  for (int k = 0; k < in.n; ++k) {
+    p.re = in.re[k], p.gr = in.gr[k], p.bl = in.bl[k], p.r = in.r[k];
+    t.sin_r = Real(in.sin_r[k]), t.cos_r = Real(in.cos_r[k]), t.sin_fit = Real(in.sin_fit[k]);
+    ColourIndexOf<M>(p, t);
+    ClampBrushIndex(p);
+    in.barva[k] = p.barva;
+  }
+  s.barva = p.barva;
+}
+
 }  // namespace
 
+RowStageFn ShapeChannelsRowFor(double tip2) {
+  static constexpr RowStageFn kStages[4] = {&ShapeChannelsRowOf<1>, &ShapeChannelsRowOf<1>,
+                                            &ShapeChannelsRowOf<2>, &ShapeChannelsRowOf<3>};
+  return kStages[SelectExact(tip2, 3)];
+}
+
+RowStageFn ColourIndexRowFor(double tip3) {
+  static constexpr RowStageFn kStages[5] = {&ColourIndexRowOf<1>, &ColourIndexRowOf<1>, &ColourIndexRowOf<2>,
+                                            &ColourIndexRowOf<3>, &ColourIndexRowOf<4>};
+  return kStages[SelectExact(tip3, 4)];
+}
+
 StageFn ShapeChannelsFor(double tip2) {
-  static constexpr StageFn kStages[4] = {&ShapeChannelsOf<1>, &ShapeChannelsOf<1>,
-                                         &ShapeChannelsOf<2>, &ShapeChannelsOf<3>};
+  static constexpr StageFn kStages[4] = {&ShapeChannelsOf<1, PictureState>, &ShapeChannelsOf<1, PictureState>,
+                                         &ShapeChannelsOf<2, PictureState>,
+                                         &ShapeChannelsOf<3, PictureState>};
   return kStages[SelectExact(tip2, 3)];
 }
 
 StageFn ColourIndexFor(double tip3) {
-  static constexpr StageFn kStages[5] = {&ColourIndexOf<1>, &ColourIndexOf<1>, &ColourIndexOf<2>,
-                                         &ColourIndexOf<3>, &ColourIndexOf<4>};
+  static constexpr StageFn kStages[5] = {&ColourIndexOf<1, PictureState>, &ColourIndexOf<1, PictureState>,
+                                         &ColourIndexOf<2, PictureState>, &ColourIndexOf<3, PictureState>,
+                                         &ColourIndexOf<4, PictureState>};
   return kStages[SelectExact(tip3, 4)];
 }
 

@@ -32,6 +32,20 @@ void OrbitCentreAt(PictureState& s, PositionTrig& t);
 // The stages up to the brush colour read and write the picture's state only.
 using StageFn = void (*)(PictureState&, const PositionTrig&);
 
+// A whole row of positions for the stages from the field to the clamped
+// colour index, each stage over the row in one call: the position values
+// and the shared sines and cosines, and the arrays the stages fill (each
+// stage reads the one before it filled). A failing statement keeps the
+// value of the position before; the first position's carry comes from the
+// state, and the state is left with the last position's values.
+struct StageRow {
+  int n;
+  double y, sin_y, cos_y;
+  const double *x, *r, *fi, *sin_r, *cos_r, *sin_fit, *sin_x, *term_a, *term_b;
+  double *ba, *re, *gr, *bl, *barva;
+};
+using RowStageFn = void (*)(const StageRow&, PictureState&);
+
 // A pattern's own terms over a row: what they are computed from, and the
 // arrays that take them.
 struct TermRows {
@@ -47,6 +61,7 @@ using TermRowsFn = void (*)(const TermRows&);
 // two at a time; a single position is a row of one.
 struct FieldStage {
   StageFn run;
+  RowStageFn row;  // ba of every position
   bool sin_x, sin_y, cos_y;
   TermRowsFn term_rows;  // null when the formula has none
 };
@@ -55,6 +70,10 @@ void TakeTerms(const FieldStage& stage, const PictureState& s, PositionTrig& t);
 FieldStage FieldValueFor(double tip1);
 StageFn ShapeChannelsFor(double tip2);
 StageFn ColourIndexFor(double tip3);
+// The same over a row: re, gr and bl of every position; barva of every
+// position, clamped as the brush stage clamps it.
+RowStageFn ShapeChannelsRowFor(double tip2);
+RowStageFn ColourIndexRowFor(double tip3);
 
 // The sines and cosines of ret / 50, grt / 50 and blt / 50, which place the
 // brush figure: pure values of the brush colour, so a row can take them all
@@ -73,12 +92,14 @@ OffsetTrig OffsetTrigOf(const PictureState& s, bool line_ends);
 // brush colour), then the figure (offsets, breathing radius, figure). The
 // figure reads nothing the next position's colour half writes (and the
 // colour half nothing the figure writes), so a row may run all colour halves
-// first. `offsets`: whether the figure reads OffsetTrig at all;
-// `line_ends`: whether it reads the line ends' angles too.
-using FigureFn = void (*)(Picture&, const OffsetTrig&);
+// first. `figures`: the figures of a whole row in order, from its colours;
+// `offsets`: whether the figure reads OffsetTrig at all; `line_ends`:
+// whether it reads the line ends' angles too.
+struct ColourRow;
+using FigureRowFn = void (*)(Picture&, const ColourRow&);
 struct BrushHalves {
   StageFn colour;
-  FigureFn figure;
+  FigureRowFn figures;
   bool offsets;
   bool line_ends;
   void (*whole)(Picture&, const PositionTrig&);  // both halves, as the stage runs on its own
@@ -90,7 +111,11 @@ BrushHalves BrushStageFor(double nac);
 // keep it); then the ramp colours of all positions from their clamped
 // indices, each failure keeping the channel of the position before (the
 // state's values before the first), and the state left with the last.
-void ClampBrushIndex(PictureState& s);
+template <class State>
+inline void ClampBrushIndex(State& s) {
+  if (s.barva < 1) s.barva = 1;
+  if (s.barva > 675) s.barva = 675;
+}
 struct BrushColourInputs {
   const double *barva, *sin_r, *sin_fit, *cos_r;
 };
