@@ -5,6 +5,7 @@ if(TARGET greetcard-render)
     cli/card_test.cpp
     cli/progress_test.cpp
     cli/render_tool_test.cpp
+    cli/warm_up_names_test.cpp
   )
   target_link_libraries(test_cli PRIVATE gc_cli GTest::gtest_main)
   target_compile_definitions(test_cli PRIVATE GREETCARD_RENDER="$<TARGET_FILE:greetcard-render>")

@@ -13,6 +13,7 @@
 #include "core/flow/flow.h"
 #include "core/overlays/overlays.h"
 #include "web/page_services.h"
+#include "web/warm_up.h"
 
 namespace gc::web {
 namespace {
@@ -53,6 +54,31 @@ bool RunHandler(PageWindow& w, Handler&& handler) {
   }
 }
 
+// Ends a warm-up card's scan after its first rows, as a handler moving the
+// row counter would.
+class FirstRowsOnly final : public EventPump {
+ public:
+  explicit FirstRowsOnly(int rows) : left_(rows) {}
+  void Watch(PictureState& s) { s_ = &s; }
+  void DoEvents() override {
+    if (left_-- == 0) s_->j = s_->vis;
+  }
+
+ private:
+  PictureState* s_ = nullptr;
+  int left_;
+};
+
+void WarmUpCard(const char* name) {
+  FixedClock clock;
+  FirstRowsOnly events(kWarmUpRows);
+  ScriptedPrompt prompt({name});
+  NullFiles files;
+  auto form = std::make_unique<Form1>(Services{clock, events, prompt, files, ""});
+  events.Watch(form->st);
+  Form_Load(*form);
+}
+
 }  // namespace
 }  // namespace gc::web
 
@@ -66,8 +92,8 @@ extern "C" {
 // own), begun at the given local time: the window's first picture at
 // start-up, a "repeat" after that. A name or year the prompt refuses is
 // reported and draws nothing. Returns 1 when a card was made.
-EMSCRIPTEN_KEEPALIVE int gc_card(const char* utf8, int size, const char* year_text, int year_size,
-                                 int year, int month, int day, int hour, int minute, int second) {
+EMSCRIPTEN_KEEPALIVE int gc_card(const char* utf8, int size, const char* year_text, int year_size, int year,
+                                 int month, int day, int hour, int minute, int second) {
   const double start_ms = emscripten_get_now();
   PageWindow& w = Window();
   if (w.ended) return 0;
@@ -97,25 +123,24 @@ EMSCRIPTEN_KEEPALIVE int gc_card(const char* utf8, int size, const char* year_te
   return 1;
 }
 
-// A throw-away card, made once while the page waits for a name: the engine
-// starts on quick baseline code and swaps in optimised code for what ran
-// hot, so the card the person asks for is made at full speed from its first
-// row. The page's own window makes no picture here; it is only set up,
-// with the memory its first card would otherwise take fresh from the system
-// (page faults of a few milliseconds a picture), and so are the frame
-// buffers.
-EMSCRIPTEN_KEEPALIVE void gc_warm_up() {
-  {
-    gc::FixedClock clock;
-    gc::NoEvents events;
-    gc::ScriptedPrompt prompt({"e"});
-    gc::NullFiles files;
-    auto form = std::make_unique<gc::Form1>(gc::Services{clock, events, prompt, files, ""});
-    gc::Form_Load(*form);
+// Warm-up step `step` of gc_warm_up_steps(), run while the page waits for a
+// name: the engine starts on quick baseline code and swaps in optimised
+// code for what ran hot, so the card the person asks for is made at full
+// speed from its first row. The first rows of a card of every kind: a
+// whole card of one kind optimises shared code for that kind alone (a
+// later card of another kind was a third slower). The first step also sets
+// up the page's window, with the memory its first card would otherwise take
+// fresh from the system (page faults of a few milliseconds a picture), and
+// the frame buffers.
+EMSCRIPTEN_KEEPALIVE int gc_warm_up_steps() { return static_cast<int>(gc::web::kWarmUpNames.size()); }
+
+EMSCRIPTEN_KEEPALIVE void gc_warm_up(int step) {
+  if (step == 0) {
+    PageWindow& w = Window();
+    w.events.Prepare();
+    gc::web::PrepareFrames(w.form.Picture1.width(), w.form.Picture1.height());
   }
-  PageWindow& w = Window();
-  w.events.Prepare();
-  gc::web::PrepareFrames(w.form.Picture1.width(), w.form.Picture1.height());
+  gc::web::WarmUpCard(gc::web::kWarmUpNames.at(static_cast<std::size_t>(step)));
 }
 
 // "save": writes the picture as the desktop save does and posts the file.

@@ -4,7 +4,7 @@
 //   {type: 'save'}
 //   {type: 'buffer', pixels}   a frame's buffer given back once painted
 // and gets back 'frame', 'done', 'rejected', 'saved', 'message', 'failure'
-// (page_services.cpp), plus 'ready' once the module has started.
+// (page_services.cpp), plus 'ready' once the module has warmed up.
 var gcQueue = [];
 var gcReady = false;
 // Buffers for frames (page_services.cpp), each written once by the time it
@@ -42,17 +42,27 @@ function gcHandle(msg) {
     _gc_save();
   } else if (msg.type === 'buffer') {
     // Beyond the pool's size (a long card took new ones), left to the
-    // collector; a link's card, made without the warm-up, fills the pool so.
+    // collector; a link's card, made before the warm-up, fills the pool so.
     if (gcFrameBuffers.length < gcPooledFrames) gcFrameBuffers.push(msg.pixels);
   }
 }
 
+// The warm-up (card_worker.cpp), a step at a time, each its own task: a
+// message that arrives meanwhile is handled at once, between two steps.
+var gcWarmUpStep = 0;
+function gcWarmUp() {
+  if (gcWarmUpStep < _gc_warm_up_steps()) {
+    _gc_warm_up(gcWarmUpStep++);
+    setTimeout(gcWarmUp, 0);
+  } else {
+    postMessage({type: 'ready'});  // warmed up
+  }
+}
+
 Module['onRuntimeInitialized'] = function() {
-  // Nobody is waiting yet (a link's card would be): warm the engine up.
-  if (!gcQueue.length) _gc_warm_up();
   gcReady = true;
-  postMessage({type: 'ready'});
-  while (gcQueue.length) gcHandle(gcQueue.shift());
+  while (gcQueue.length) gcHandle(gcQueue.shift());  // a link's card first
+  gcWarmUp();
 };
 
 self.onmessage = function(e) {

@@ -126,7 +126,7 @@
   worker.onmessage = (e) => {
     const msg = e.data;
     switch (msg.type) {
-      case 'ready':  // the module has started: a name is made at once from now on
+      case 'ready':  // the module has started and warmed up
         document.body.dataset.worker = 'ready';
         performance.mark('worker-ready');  // since the page opened: loading and warming up
         break;
