@@ -413,7 +413,8 @@ if (args.measure) {
     await page.send('Emulation.setDeviceMetricsOverride', {width: 800, height: 600, deviceScaleFactor: 1, mobile: false});
     const runs = Number(args.runs || 3);
     const inWorker = new Map();  // name -> ms spent in the worker's card call
-    const native = new Map();  // name -> native ms
+    const native = new Map();  // name -> native ms per run
+    const ratio = new Map();  // name -> browser / native per run
     const readyMs = [];  // from opening the page to the worker's "ready"
     // No DevTools session in the worker while it is timed, as for a person
     // (attached, it may keep the engine from its optimised code); the page
@@ -422,10 +423,10 @@ if (args.measure) {
     const waitDone = () => page.waitFor(`!document.getElementById('repeat').disabled &&
       document.getElementById('card').getAttribute('aria-busy') === 'false'`, 120000, 100);
     for (const {name} of expected) {
-      const ms = [], workerMs = [];
+      const ms = [], workerMs = [], nativeMs = [], ratios = [];
       for (let r = 0; r < runs; ++r) {
         // A person types the name some seconds after the page has started
-        // its worker; by then the engine has optimised the warm-up card's
+        // its worker; by then the engine has optimised the warm-up cards'
         // code in the background. A second and a half stands for that.
         await page.navigate(pageUrl());
         await page.waitFor(`document.body.dataset.worker === 'ready'`);
@@ -435,22 +436,27 @@ if (args.measure) {
         await waitDone();
         ms.push(await page.eval(`performance.getEntriesByName('card').at(-1).duration`));
         workerMs.push(Number(await page.eval(`document.body.dataset.workerMs`)));
+        // The native card right after each browser card, so that both see
+        // the machine at the same speed (it drifts within seconds): the
+        // ratio is taken run by run.
+        const line = execFileSync(args.measure, ['--runs', '3', name], {encoding: 'utf8'}).trim();
+        nativeMs.push(Number(line.split('\t')[0]));
+        ratios.push(ms.at(-1) / nativeMs.at(-1));
       }
       measured.set(name, ms);
       inWorker.set(name, workerMs);
-      // The native card right after, so that both see the machine at the
-      // same speed (it drifts over minutes).
-      const line = execFileSync(args.measure, ['--runs', String(runs), name], {encoding: 'utf8'}).trim();
-      native.set(name, Number(line.split('\t')[0]));
+      native.set(name, nativeMs);
+      ratio.set(name, ratios);
     }
     await page.send('Target.setAutoAttach', {autoAttach: true, waitForDebuggerOnStart: true, flatten: true});
     const info = (name) => JSON.parse(execFileSync(args.info, ['--info', name], {encoding: 'utf8'}));
     const median = (v) => [...v].sort((x, y) => x - y)[Math.floor(runs / 2)];
-    console.log('| brush mode | name | browser ms | in the worker | native ms | ratio |\n|---:|---|---:|---:|---:|---:|');
+    console.log('| brush mode | name | browser ms | in the worker | native ms | ratio, run by run | ratio of the medians |\n' +
+                '|---:|---|---:|---:|---:|---:|---:|');
     for (const {name} of expected) {
       const b = median(measured.get(name)), w = median(inWorker.get(name));
-      const n = native.get(name);
-      console.log(`| ${args.info ? info(name).nac : '?'} | ${name} | ${b.toFixed(0)} | ${w.toFixed(0)} | ${n.toFixed(0)} | ${(b / n).toFixed(2)} |`);
+      const n = median(native.get(name)), q = median(ratio.get(name));
+      console.log(`| ${args.info ? info(name).nac : '?'} | ${name} | ${b.toFixed(0)} | ${w.toFixed(0)} | ${n.toFixed(0)} | ${q.toFixed(2)} | ${(b / n).toFixed(2)} |`);
     }
     const ready = [...readyMs].sort((x, y) => x - y);
     console.log(`worker ready ${ready[Math.floor(ready.length / 2)].toFixed(0)} ms after the page opened ` +
