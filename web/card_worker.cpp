@@ -92,8 +92,8 @@ extern "C" {
 // own), begun at the given local time: the window's first picture at
 // start-up, a "repeat" after that. A name or year the prompt refuses is
 // reported and draws nothing. Returns 1 when a card was made.
-EMSCRIPTEN_KEEPALIVE int gc_card(const char* utf8, int size, const char* year_text, int year_size, int year,
-                                 int month, int day, int hour, int minute, int second) {
+EMSCRIPTEN_KEEPALIVE int gc_card(const char* utf8, int size, const char* year_text, int year_size,
+                                 int year, int month, int day, int hour, int minute, int second) {
   const double start_ms = emscripten_get_now();
   PageWindow& w = Window();
   if (w.ended) return 0;

@@ -89,8 +89,7 @@ RowStageFn ColourIndexRowFor(double tip3) {
 
 StageFn ShapeChannelsFor(double tip2) {
   static constexpr StageFn kStages[4] = {&ShapeChannelsOf<1, PictureState>, &ShapeChannelsOf<1, PictureState>,
-                                         &ShapeChannelsOf<2, PictureState>,
-                                         &ShapeChannelsOf<3, PictureState>};
+                                         &ShapeChannelsOf<2, PictureState>, &ShapeChannelsOf<3, PictureState>};
   return kStages[SelectExact(tip2, 3)];
 }
 
