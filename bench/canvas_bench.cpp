@@ -27,7 +27,7 @@ struct Figure {
   gc::Colour colour, fill;
 };
 
-enum class Kind { Pixels, Lines, Discs, Ellipses, Rings, Boxes, Reads };
+enum class Kind { Pixels, Lines, Dots, Discs, Ellipses, Rings, Boxes, Reads };
 
 // Figures spread over the surface and a little beyond, as the brushes
 // place them.
@@ -49,6 +49,7 @@ std::vector<Figure> Stream(Kind kind) {
         break;
       }
       case Kind::Discs: f.radius = 3 + 22 * u(gen); break;
+      case Kind::Dots: f.radius = 0.4f; break;  // one pixel: what a figure costs besides its pixels
       case Kind::Ellipses:
         f.radius = 50 * u(gen);
         f.aspect = 0.1f + 2 * u(gen);
@@ -193,6 +194,7 @@ void Bare(benchmark::State& state, Kind kind, bool whole_rows) {
 
 FIGURE(pixels, Kind::Pixels);
 FIGURE(lines_70, Kind::Lines);
+FIGURE(dots, Kind::Dots);
 FIGURE(discs_3_25, Kind::Discs);
 FIGURE(ellipses_50, Kind::Ellipses);
 FIGURE(rings_125, Kind::Rings);

@@ -296,7 +296,9 @@ namespace {
 // count rounded up to a multiple of four.
 template <bool kClamp>
 [[gnu::target("avx2")]] void SpanRows4(double y0, double cx_, double rx_, double inv_ry_, double x_lo,
-                                     double x_hi, int count, std::int32_t* l, std::int32_t* r) {
+                                     double x_hi, std::int32_t centre_x, int count, std::int32_t* l,
+                                     std::int32_t* r) {
+  const __m128i centre = _mm_set1_epi32(centre_x);
   const __m256d cx = _mm256_set1_pd(cx_), rx = _mm256_set1_pd(rx_), inv_ry = _mm256_set1_pd(inv_ry_);
   const __m256d lo = _mm256_set1_pd(x_lo), hi = _mm256_set1_pd(x_hi), one = _mm256_set1_pd(1.0);
   const __m256d zero = _mm256_setzero_pd(), four = _mm256_set1_pd(4.0), dy0 = _mm256_set1_pd(y0);
@@ -313,8 +315,11 @@ template <bool kClamp>
     }
     const __m256d ma = _mm256_add_pd(a, magic), mb = _mm256_add_pd(b, magic);
     const __m256d na = _mm256_sub_pd(ma, magic), nb = _mm256_sub_pd(mb, magic);
-    const __m128i vl = _mm_sub_epi32(LowHalves(ma), LowHalves(_mm256_cmp_pd(na, a, _CMP_LT_OQ)));
-    const __m128i vr = _mm_add_epi32(LowHalves(mb), LowHalves(_mm256_cmp_pd(nb, b, _CMP_GT_OQ)));
+    __m128i vl = _mm_sub_epi32(LowHalves(ma), LowHalves(_mm256_cmp_pd(na, a, _CMP_LT_OQ)));
+    __m128i vr = _mm_add_epi32(LowHalves(mb), LowHalves(_mm256_cmp_pd(nb, b, _CMP_GT_OQ)));
+    const __m128i thin = _mm_cmpgt_epi32(vl, vr);
+    vl = _mm_blendv_epi8(vl, centre, thin);
+    vr = _mm_blendv_epi8(vr, centre, thin);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(l + i), vl);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(r + i), vr);
   }
@@ -331,8 +336,9 @@ template <bool kClamp>
 #endif
 template <bool kClamp>
 [[gnu::target("avx512f,avx512vl")]] void SpanRows8(double y0, double cx_, double rx_, double inv_ry_,
-                                                 double x_lo, double x_hi, int count, std::int32_t* l,
-                                                 std::int32_t* r) {
+                                                 double x_lo, double x_hi, std::int32_t centre_x,
+                                                 int count, std::int32_t* l, std::int32_t* r) {
+  const __m256i centre = _mm256_set1_epi32(centre_x);
   const __m512d cx = _mm512_set1_pd(cx_), rx = _mm512_set1_pd(rx_), inv_ry = _mm512_set1_pd(inv_ry_);
   const __m512d lo = _mm512_set1_pd(x_lo), hi = _mm512_set1_pd(x_hi), one = _mm512_set1_pd(1.0);
   const __m512d zero = _mm512_setzero_pd(), eight = _mm512_set1_pd(8.0), dy0 = _mm512_set1_pd(y0);
@@ -354,8 +360,11 @@ template <bool kClamp>
     // in SpanRows4.
     const __m256i la = _mm512_cvtepi64_epi32(_mm512_castpd_si512(ma));
     const __m256i lb = _mm512_cvtepi64_epi32(_mm512_castpd_si512(mb));
-    const __m256i vl = _mm256_mask_add_epi32(la, _mm512_cmp_pd_mask(na, a, _CMP_LT_OQ), la, one32);
-    const __m256i vr = _mm256_mask_sub_epi32(lb, _mm512_cmp_pd_mask(nb, b, _CMP_GT_OQ), lb, one32);
+    __m256i vl = _mm256_mask_add_epi32(la, _mm512_cmp_pd_mask(na, a, _CMP_LT_OQ), la, one32);
+    __m256i vr = _mm256_mask_sub_epi32(lb, _mm512_cmp_pd_mask(nb, b, _CMP_GT_OQ), lb, one32);
+    const __mmask8 thin = _mm256_cmpgt_epi32_mask(vl, vr);
+    vl = _mm256_mask_mov_epi32(vl, thin, centre);
+    vr = _mm256_mask_mov_epi32(vr, thin, centre);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(l + i), vl);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(r + i), vr);
   }
@@ -420,7 +429,8 @@ class EllipseRows {
   // The spans [l[k], r[k]] of the rows y_first + k, k < count, all within
   // top() .. bottom(). Row y spans the pixel centres within
   //   cx -+ rx * sqrt(1 - ((y - cy) * (1 / ry))^2),
-  // or the pixel under cx alone when no centre is. The rows are independent,
+  // or the pixel under cx alone when no centre is (decided in the lanes,
+  // as each row is made). The rows are independent,
   // so they are computed two at a time in SIMD registers (the same IEEE
   // operations as one at a time, so the same pixels; four at a time with
   // AVX2, eight with AVX-512); l and r must have room for count rounded up
@@ -445,6 +455,8 @@ class EllipseRows {
     // as a double to compare with. No conversion instruction: WebAssembly
     // engines convert one lane at a time, with range checks.
     const __m128d magic = _mm_set1_pd(0x1.8p52);
+    const auto centre_x = static_cast<std::int32_t>(centre_x_);
+    const __m128i centre = _mm_set1_epi32(centre_x);
     auto rows = [&](auto clamp) {
       __m128d k = _mm_set_pd(1.0, 0.0);
       for (int i = 0; i < count; i += 2, k = _mm_add_pd(k, two)) {
@@ -459,19 +471,23 @@ class EllipseRows {
         const __m128d ma = _mm_add_pd(a, magic), mb = _mm_add_pd(b, magic);
         const __m128d na = _mm_sub_pd(ma, magic), nb = _mm_sub_pd(mb, magic);
         // One up where the nearest lies below a, one down where it lies above b.
-        const __m128i vl = _mm_sub_epi32(low_halves(ma), low_halves(_mm_cmplt_pd(na, a)));
-        const __m128i vr = _mm_add_epi32(low_halves(mb), low_halves(_mm_cmpgt_pd(nb, b)));
+        __m128i vl = _mm_sub_epi32(low_halves(ma), low_halves(_mm_cmplt_pd(na, a)));
+        __m128i vr = _mm_add_epi32(low_halves(mb), low_halves(_mm_cmpgt_pd(nb, b)));
+        // Rows too thin for a pixel centre get the pixel under the centre.
+        const __m128i thin = _mm_cmpgt_epi32(vl, vr);
+        vl = _mm_or_si128(_mm_andnot_si128(thin, vl), _mm_and_si128(thin, centre));
+        vr = _mm_or_si128(_mm_andnot_si128(thin, vr), _mm_and_si128(thin, centre));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(l + i), vl);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(r + i), vr);
       }
     };
 #if GC_AVX2_LANES
     if (lanes::HasAvx512()) {
-      if (unclamped_) SpanRows8<false>(y0, cx_, rx_, inv_ry_, x_lo_, x_hi_, count, l, r);
-      else SpanRows8<true>(y0, cx_, rx_, inv_ry_, x_lo_, x_hi_, count, l, r);
+      if (unclamped_) SpanRows8<false>(y0, cx_, rx_, inv_ry_, x_lo_, x_hi_, centre_x, count, l, r);
+      else SpanRows8<true>(y0, cx_, rx_, inv_ry_, x_lo_, x_hi_, centre_x, count, l, r);
     } else if (lanes::HasAvx2()) {
-      if (unclamped_) SpanRows4<false>(y0, cx_, rx_, inv_ry_, x_lo_, x_hi_, count, l, r);
-      else SpanRows4<true>(y0, cx_, rx_, inv_ry_, x_lo_, x_hi_, count, l, r);
+      if (unclamped_) SpanRows4<false>(y0, cx_, rx_, inv_ry_, x_lo_, x_hi_, centre_x, count, l, r);
+      else SpanRows4<true>(y0, cx_, rx_, inv_ry_, x_lo_, x_hi_, centre_x, count, l, r);
     } else if (unclamped_) {
       rows(std::false_type{});
     } else {
@@ -480,14 +496,6 @@ class EllipseRows {
 #else
     if (unclamped_) rows(std::false_type{}); else rows(std::true_type{});
 #endif
-    // Rows too thin for a pixel centre get the pixel under the centre. The
-    // half-width rises towards the centre row and falls after it, and a
-    // span that holds a pixel centre still does when widened, so such rows
-    // come only first and last.
-    const auto centre = static_cast<std::int32_t>(centre_x_);
-    int first = 0;
-    for (; first < count && l[first] > r[first]; ++first) l[first] = r[first] = centre;
-    for (int k = count - 1; k > first && l[k] > r[k]; --k) l[k] = r[k] = centre;
 #else
     for (int k = 0; k < count; ++k) {
       const double q = (y0 + k) * inv_ry_;
@@ -527,7 +535,7 @@ bool ValidEllipse(double cx, double cy, double rx, double ry) {
 // second that keeps the three rows at hand. `clip` when some row may reach
 // beyond the surface's columns.
 template <bool kClip, typename Emit>
-void EllipseRowsOn(const EllipseRows& rows, const Surface& s, Emit& emit) {
+void EllipseRowsOn(const EllipseRows& rows, const Surface& s, Emit emit) {
   const std::int64_t y_from = std::max<std::int64_t>(rows.top(), 0);
   const std::int64_t y_to = std::min<std::int64_t>(rows.bottom(), s.height - 1);
   constexpr int kChunk = EllipseRows::kChunk;
@@ -545,8 +553,8 @@ void EllipseRowsOn(const EllipseRows& rows, const Surface& s, Emit& emit) {
     rows.Spans(lo, static_cast<int>(hi - lo + 1), l + (lo - first + 1), r + (lo - first + 1));
     if (lo > first - 1) l[0] = kNone, r[0] = -kNone;
     if (hi < last + 1) l[n + 1] = kNone, r[n + 1] = -kNone;
-    // The row pointer steps by the stride; the loop's values stay in locals,
-    // which the pixel stores cannot alias.
+    // The row pointer steps by the stride; the loop's values stay in locals
+    // (`emit` too, taken by value), which the pixel stores cannot alias.
     const std::ptrdiff_t stride = s.stride;
     std::uint32_t* row = s.Row(static_cast<int>(first)) - stride;
     std::int32_t l_above = l[0], r_above = r[0], l_here = l[1], r_here = r[1];
@@ -579,35 +587,37 @@ void ForEachEllipseRow(const EllipseRows& rows, const Surface& s, Emit&& emit) {
 
 }  // namespace
 
-void Painter::Ellipse(double cx, double cy, double rx, double ry, std::uint32_t c,
-                      std::optional<std::uint32_t> fill) const {
+void Painter::FilledEllipse(double cx, double cy, double rx, double ry, std::uint32_t c,
+                            std::uint32_t inside) const {
   if (!ValidEllipse(cx, cy, rx, ry) || s_.width <= 0 || s_.height <= 0) return;
   const EllipseRows rows(cx, cy, rx, ry, s_.width, s_.height);
   if (rows.BesideColumns(s_.width)) return;
   // Each row comes clipped, with its interior; it is written with at most
   // two or three fills.
-  if (fill) {
-    const std::uint32_t inside = *fill;
-    ForEachEllipseRow(rows, s_, [c, inside](std::uint32_t* row, std::int64_t, std::int32_t vl,
-                                    std::int32_t vr, std::int32_t fl, std::int32_t fr) {
+  ForEachEllipseRow(rows, s_, [c, inside](std::uint32_t* row, std::int64_t, std::int32_t vl,
+                                          std::int32_t vr, std::int32_t fl, std::int32_t fr) {
 #if defined(__SSE2__)
-      // Most rows: outline pieces of at most four pixels at either end of a
-      // row at least four wide. Four outline pixels at each end, then the
-      // interior over them.
-      if (fl <= fr && fl - vl <= 4 && vr - fr <= 4 && vr - vl >= 3) {
-        const __m128i v = _mm_set1_epi32(static_cast<int>(c));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + vl), v);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + vr - 3), v);
-        FillPixels(row + fl, static_cast<std::size_t>(fr - fl + 1), inside);
-        return;
-      }
+    // Most rows: outline pieces of at most four pixels at either end of a
+    // row at least four wide. Four outline pixels at each end, then the
+    // interior over them.
+    if (fl <= fr && fl - vl <= 4 && vr - fr <= 4 && vr - vl >= 3) {
+      const __m128i v = _mm_set1_epi32(static_cast<int>(c));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + vl), v);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + vr - 3), v);
+      FillPixels(row + fl, static_cast<std::size_t>(fr - fl + 1), inside);
+      return;
+    }
 #endif
-      // The whole row in the outline colour, the interior over it.
-      FillPixels(row + vl, static_cast<std::size_t>(vr - vl + 1), c);
-      if (fl <= fr) FillPixels(row + fl, static_cast<std::size_t>(fr - fl + 1), inside);
-    });
-    return;
-  }
+    // The whole row in the outline colour, the interior over it.
+    FillPixels(row + vl, static_cast<std::size_t>(vr - vl + 1), c);
+    if (fl <= fr) FillPixels(row + fl, static_cast<std::size_t>(fr - fl + 1), inside);
+  });
+}
+
+void Painter::OutlinedEllipse(double cx, double cy, double rx, double ry, std::uint32_t c) const {
+  if (!ValidEllipse(cx, cy, rx, ry) || s_.width <= 0 || s_.height <= 0) return;
+  const EllipseRows rows(cx, cy, rx, ry, s_.width, s_.height);
+  if (rows.BesideColumns(s_.width)) return;
   ForEachEllipseRow(rows, s_, [c](std::uint32_t* row, std::int64_t, std::int32_t vl,
                                   std::int32_t vr, std::int32_t fl, std::int32_t fr) {
     if (fl > fr) {  // no interior on the surface: all of it is outline
@@ -626,12 +636,12 @@ void Painter::EllipseArc(double cx, double cy, double rx, double ry, double star
   constexpr double kTurn = 2 * std::numbers::pi;
   // Equal magnitudes reduce alike: the complete outline, without reducing.
   if (std::fabs(start) == std::fabs(end)) {
-    Ellipse(cx, cy, rx, ry, c, std::nullopt);
+    OutlinedEllipse(cx, cy, rx, ry, c);
     return;
   }
   const double s = std::fmod(std::fabs(start), kTurn), e = std::fmod(std::fabs(end), kTurn);
   if (s == e || std::fabs(std::fabs(end) - std::fabs(start)) >= kTurn) {
-    Ellipse(cx, cy, rx, ry, c, std::nullopt);
+    OutlinedEllipse(cx, cy, rx, ry, c);
     return;
   }
   if (!ValidEllipse(cx, cy, rx, ry) || s_.width <= 0 || s_.height <= 0) return;

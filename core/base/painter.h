@@ -175,8 +175,13 @@ class Painter {
   // alone. The outline is the set's pixels with a 4-neighbour outside the
   // set, painted in `c`; the rest is painted in *fill when given.
   // Negative or non-finite radii or centre paint nothing.
+  // (Inline, so that a caller's optional becomes a plain branch: passed on
+  // by value, GCC builds it in memory and reloads it whole.)
   void Ellipse(double cx, double cy, double rx, double ry, std::uint32_t c,
-               std::optional<std::uint32_t> fill) const;
+               std::optional<std::uint32_t> fill) const {
+    if (fill) FilledEllipse(cx, cy, rx, ry, c, *fill);
+    else OutlinedEllipse(cx, cy, rx, ry, c);
+  }
 
   // The outline pixels of the same ellipse whose direction from the centre,
   // counter-clockwise from the positive x axis with y up, lies between
@@ -202,6 +207,10 @@ class Painter {
   // the end pixels may lie outside the surface (within +-2^25).
   void Walk(std::int64_t px1, std::int64_t py1, std::int64_t px2, std::int64_t py2, bool clip,
             std::uint32_t c) const;
+
+  void FilledEllipse(double cx, double cy, double rx, double ry, std::uint32_t c,
+                     std::uint32_t fill) const;
+  void OutlinedEllipse(double cx, double cy, double rx, double ry, std::uint32_t c) const;
 
   Surface s_;
 };
