@@ -11,5 +11,5 @@ exec "$(dirname "$0")/install-missing.sh" \
   clang libclang-rt-14-dev \
   xvfb xauth xdotool imagemagick time bc \
   python3 \
-  libwebp-dev parallel \
+  libwebp-dev parallel qemu-user \
   emscripten node-acorn nodejs chromium

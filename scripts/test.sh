@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite: the
-# Release tests, the golden cards from two more compilers, the web page in
+# Release tests, the processor's other code paths under qemu, the golden
+# cards from two more compilers, the web page in
 # headless Chromium, the same tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer (the golden cards aside: the gcc -O0 tree covers
 # an unoptimised build), the scan's two threads under ThreadSanitizer, the
@@ -13,6 +14,25 @@ jobs=$(nproc)
 echo "== Release build and tests"
 scripts/build.sh
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== The x86-64 paths this processor does not take, under qemu"
+# Code picked at run time takes AVX-512 here; qemu's Haswell model has AVX2
+# and no AVX-512, its Nehalem model neither: the other two paths, the canvas
+# and array-math tests and the whole golden table on each, both at once.
+other_cpu() {  # model, program and arguments; qemu's notes on features it lacks dropped
+  { qemu-x86_64 -cpu "$1" "${@:2}" 2>&1 1>&3 | sed "/TCG doesn't support/d" >&2; } 3>&1
+}
+other_cpu_tests() {
+  other_cpu "$1" build/bin/test_canvas --gtest_brief=1 &&
+    other_cpu "$1" build/bin/test_platform --gtest_brief=1 &&
+    other_cpu "$1" build/bin/golden_check tests/golden/cards.txt
+}
+other_cpu_tests Haswell-v4 &
+avx2_check=$!
+sse2_status=0
+other_cpu_tests Nehalem || sse2_status=$?
+wait "$avx2_check"
+((sse2_status == 0))
 
 echo "== Golden cards from two more compilers: clang -O2 and gcc -O0"
 # Only the core and the checker are built; both must give the table's digests.
