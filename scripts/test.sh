@@ -19,8 +19,9 @@ echo "== The x86-64 paths this processor does not take, under qemu"
 # Code picked at run time takes AVX-512 here; qemu's Haswell model has AVX2
 # and no AVX-512, its Nehalem model neither: the other two paths, the canvas
 # and array-math tests and the whole golden table on each, both at once.
-other_cpu() {  # model, program and arguments; qemu's notes on features it lacks dropped
-  { qemu-x86_64 -cpu "$1" "${@:2}" 2>&1 1>&3 | sed "/TCG doesn't support/d" >&2; } 3>&1
+other_cpu() {  # model, program and arguments: its output marked with the model,
+  # without qemu's notes on the features its emulator lacks
+  qemu-x86_64 -cpu "$1" "${@:2}" 2>&1 | sed "/TCG doesn't support/d; s/^/[$1] /"
 }
 other_cpu_tests() {
   other_cpu "$1" build/bin/test_canvas --gtest_brief=1 &&
