@@ -209,7 +209,7 @@ class Painter {
             std::uint32_t c) const;
 
   void FilledEllipse(double cx, double cy, double rx, double ry, std::uint32_t c,
-                     std::uint32_t fill) const;
+                     std::uint32_t inside) const;
   void OutlinedEllipse(double cx, double cy, double rx, double ry, std::uint32_t c) const;
 
   Surface s_;
