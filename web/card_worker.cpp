@@ -131,16 +131,22 @@ EMSCRIPTEN_KEEPALIVE int gc_card(const char* utf8, int size, const char* year_te
 // later card of another kind was a third slower). The first step also sets
 // up the page's window, with the memory its first card would otherwise take
 // fresh from the system (page faults of a few milliseconds a picture), and
-// the frame buffers.
-EMSCRIPTEN_KEEPALIVE int gc_warm_up_steps() { return static_cast<int>(gc::web::kWarmUpNames.size()); }
+// the frame buffers and their conversion. The cards go round twice: in the
+// first round the engine's first optimised code for the row stages guessed
+// their callees from the cards so far and was thrown away at the next kind,
+// so the row stages were still on baseline code after one round (the
+// person's first card was a fifth slower than their second).
+EMSCRIPTEN_KEEPALIVE int gc_warm_up_steps() { return 2 * static_cast<int>(gc::web::kWarmUpNames.size()); }
 
 EMSCRIPTEN_KEEPALIVE void gc_warm_up(int step) {
   if (step == 0) {
     PageWindow& w = Window();
     w.events.Prepare();
+    w.events.WarmUp();
     gc::web::PrepareFrames(w.form.Picture1.width(), w.form.Picture1.height());
   }
-  gc::web::WarmUpCard(gc::web::kWarmUpNames.at(static_cast<std::size_t>(step)));
+  const auto& names = gc::web::kWarmUpNames;
+  gc::web::WarmUpCard(names.at(static_cast<std::size_t>(step) % names.size()));
 }
 
 // "save": writes the picture as the desktop save does and posts the file.

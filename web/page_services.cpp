@@ -65,9 +65,7 @@ void FramePoster::Prepare() {
   }
 }
 
-void FramePoster::Flush(int rows_done) {
-  if (picture_ == nullptr) return;
-  Prepare();
+std::pair<int, int> FramePoster::Convert() {
   const Canvas& c = picture_->Picture1;
   const int width = c.width(), height = c.height();
   // Packed colours are red in the low byte: in memory that is R, G, B, then
@@ -89,14 +87,26 @@ void FramePoster::Flush(int rows_done) {
     }
   }
   whole_ = false;
-  if (last < first) {  // nothing changed: the progress alone
-    first = 0;
-    last = -1;
-  }
+  if (last < first) return {0, -1};  // nothing changed: the progress alone
+  return {first, last};
+}
+
+void FramePoster::Flush(int rows_done) {
+  if (picture_ == nullptr) return;
+  Prepare();
+  const auto [first, last] = Convert();
+  const int width = picture_->Picture1.width();
   PostFrame(rgba_.data() + static_cast<std::size_t>(first) * width, width, first, last - first + 1,
-            rows_done, height);
+            rows_done, picture_->Picture1.height());
   last_post_ms_ = emscripten_get_now();
   ++frames_;
+}
+
+void FramePoster::WarmUp() {
+  if (picture_ == nullptr) return;
+  Prepare();
+  Convert();
+  whole_ = true;  // the page has not seen this copy
 }
 
 void PostFrame(const std::uint32_t* rgba, int width, int top, int height, int rows_done, int whole_height) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/flow/files.h"
@@ -54,11 +55,17 @@ class FramePoster final : public EventPump {
   void DoEvents() override;
   // Posts the picture as it is now, with the number of rows finished.
   void Flush(int rows_done);
+  // Runs a frame's conversion without posting it, so that the engine has
+  // optimised it before the first card's frames.
+  void WarmUp();
   // The page's canvas is to be drawn afresh: the next frame is whole.
   void Restart() { whole_ = true; }
   int frames_posted() const { return frames_; }
 
  private:
+  // Brings the page's copy up to date; the band of rows that changed.
+  std::pair<int, int> Convert();
+
   const Picture* picture_ = nullptr;
   std::vector<std::uint32_t> rgba_;  // the picture as the page has it
   bool whole_ = true;

@@ -699,7 +699,7 @@ void Painter::EllipseArc(double cx, double cy, double rx, double ry, double star
 // ---------------------------------------------------------------- Text ----
 
 void Painter::MonoBitmap(std::int64_t left, std::int64_t top, const std::uint8_t* bits, int pitch,
-                         int width, int rows, std::uint32_t c) const {
+                         int width, int rows, std::uint32_t c) const noexcept {
   const std::int64_t x_from = std::max<std::int64_t>(0, -left);
   const std::int64_t x_to = std::min<std::int64_t>(width, s_.width - left);  // exclusive
   if (x_from >= x_to) return;

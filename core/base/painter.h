@@ -195,9 +195,11 @@ class Painter {
 
   // A one-bit-per-pixel bitmap (most significant bit first, `pitch` bytes
   // per row) with its top-left pixel at (left, top): set bits in c, the
-  // others untouched.
+  // others untouched. Cannot throw, and says so: WebAssembly's exceptions
+  // are JavaScript's, and a call that might, made beside the text's decoded
+  // string, would go out to JavaScript and back for every glyph.
   void MonoBitmap(std::int64_t left, std::int64_t top, const std::uint8_t* bits, int pitch,
-                  int width, int rows, std::uint32_t c) const;
+                  int width, int rows, std::uint32_t c) const noexcept;
 
   int width() const { return s_.width; }
   int height() const { return s_.height; }

@@ -25,17 +25,23 @@ namespace {
   if (row.failure) std::rethrow_exception(row.failure);
 }
 
+// One row: its colours, then its figures; a call of its own for the same
+// reason. Called from a frame that has buffers to free on the way out, and
+// WebAssembly's exceptions are JavaScript's: each such call goes out to
+// JavaScript and back, so the row makes one such call rather than three.
+[[gnu::noinline]] void ScanRow(Picture& f, ColourMemo& memo, ColourRow& row) {
+  f.events.DoEvents();
+  const RowPlan plan = PlanOf(f.st);
+  ComputeColourRow(f.st, plan, memo, row);
+  DrawFigureRow(f, plan, row);
+}
+
 // Each row's colours, then its figures, on this thread.
 void ScanOnOneCore(Picture& f, double last_row) {
   PictureState& s = f.st;
   auto memo = std::make_unique<ColourMemo>();  // the row's arrays: too big for a stack
   ColourRow row;
-  for (; s.j <= last_row; s.j = s.j + 1) {
-    f.events.DoEvents();
-    const RowPlan plan = PlanOf(s);
-    ComputeColourRow(s, plan, *memo, row);
-    DrawFigureRow(f, plan, row);
-  }
+  for (; s.j <= last_row; s.j = s.j + 1) ScanRow(f, *memo, row);
 }
 
 #if GC_SCAN_AHEAD

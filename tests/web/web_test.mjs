@@ -219,7 +219,8 @@ await test('cards typed at the prompt of a fresh page, one per brush mode: the s
 
 await test('frames come from the pool of buffers the page gives back: new ones only beyond it', async () => {
   // Typed once the worker is ready, so after its warm-up, which fills the
-  // pool; the second card takes the buffers the page gave back.
+  // pool and runs the frames' conversion; the second card takes the buffers
+  // the page gave back.
   await page.navigate(pageUrl());
   await page.waitFor(`document.body.dataset.worker === 'ready'`);
   const longest = expected.find((e) => e.name === 'gozdmk pkcgjmbqi') || expected.at(-1);
@@ -232,6 +233,8 @@ await test('frames come from the pool of buffers the page gives back: new ones o
     const [frames, fresh, pooled] = (await page.eval(`document.body.dataset.frames`)).split(' ').map(Number);
     check(frames >= 1 && pooled > 0, `"${name}": ${frames} frames, a pool of ${pooled}`);
     equal(fresh, Math.max(0, frames - pooled), `new frame buffers for "${name}" (${frames} frames)`);
+    const file = await saveByKeyboard();
+    equal(await canvasDigest(), sha256(bmpRgb(file.bytes).rgb), `canvas against the BMP for "${name}"`);
   }
 });
 
