@@ -134,8 +134,8 @@ EMSCRIPTEN_KEEPALIVE int gc_card(const char* utf8, int size, const char* year_te
 // the frame buffers and their conversion. The cards go round twice: in the
 // first round the engine's first optimised code for the row stages guessed
 // their callees from the cards so far and was thrown away at the next kind,
-// so the row stages were still on baseline code after one round (the
-// person's first card was a fifth slower than their second).
+// so the row stages were still on baseline code after one round (with the
+// worker alone in a page, the first card was a fifth slower than a second).
 EMSCRIPTEN_KEEPALIVE int gc_warm_up_steps() { return 2 * static_cast<int>(gc::web::kWarmUpNames.size()); }
 
 EMSCRIPTEN_KEEPALIVE void gc_warm_up(int step) {
