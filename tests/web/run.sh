@@ -15,7 +15,14 @@ render=$root/build/bin/greetcard-render
 extra=()
 while (($#)); do
   case $1 in
-    --measure) extra+=(--measure "$root/build/bin/card_time" --info "$render") ;;
+    --measure)
+      # The native card twice: as built (the widest vectors this processor
+      # has) and at WebAssembly's width, SSE2's two doubles.
+      cmake -S . -B build-baseline -G Ninja -DCMAKE_BUILD_TYPE=Release -DGREETCARD_GUI=OFF \
+        -DGREETCARD_BASELINE_LANES=ON >/dev/null
+      cmake --build build-baseline --target card_time >/dev/null
+      extra+=(--measure "$root/build/bin/card_time" --baseline "$root/build-baseline/bin/card_time"
+              --info "$render") ;;
     --screenshot) extra+=(--screenshot "$(realpath -m "$2")"); shift ;;
     --runs) extra+=(--runs "$2"); shift ;;
     *) echo "unknown option $1" >&2; exit 2 ;;

@@ -418,6 +418,9 @@ if (args.measure) {
     const inWorker = new Map();  // name -> ms spent in the worker's card call
     const native = new Map();  // name -> native ms per run
     const ratio = new Map();  // name -> browser / native per run
+    // name -> the native card at WebAssembly's vector width, and the
+    // browser's against it, per run (with --baseline)
+    const baseline = new Map();
     const readyMs = [];  // from opening the page to the worker's "ready"
     // No DevTools session in the worker while it is timed, as for a person
     // (attached, it may keep the engine from its optimised code); the page
@@ -426,7 +429,7 @@ if (args.measure) {
     const waitDone = () => page.waitFor(`!document.getElementById('repeat').disabled &&
       document.getElementById('card').getAttribute('aria-busy') === 'false'`, 120000, 100);
     for (const {name} of expected) {
-      const ms = [], workerMs = [], nativeMs = [], ratios = [];
+      const ms = [], workerMs = [], nativeMs = [], ratios = [], baselineMs = [], baselineRatios = [];
       for (let r = 0; r < runs; ++r) {
         // A person types the name some seconds after the page has started
         // its worker; by then the engine has optimised the warm-up cards'
@@ -442,24 +445,34 @@ if (args.measure) {
         // The native card right after each browser card, so that both see
         // the machine at the same speed (it drifts within seconds): the
         // ratio is taken run by run.
-        const line = execFileSync(args.measure, ['--runs', '3', name], {encoding: 'utf8'}).trim();
-        nativeMs.push(Number(line.split('\t')[0]));
+        const nativeCard = (program) =>
+          Number(execFileSync(program, ['--runs', '3', name], {encoding: 'utf8'}).split('\t')[0]);
+        nativeMs.push(nativeCard(args.measure));
         ratios.push(ms.at(-1) / nativeMs.at(-1));
+        if (args.baseline) {
+          baselineMs.push(nativeCard(args.baseline));
+          baselineRatios.push(ms.at(-1) / baselineMs.at(-1));
+        }
       }
       measured.set(name, ms);
       inWorker.set(name, workerMs);
       native.set(name, nativeMs);
       ratio.set(name, ratios);
+      baseline.set(name, {ms: baselineMs, ratios: baselineRatios});
     }
     await page.send('Target.setAutoAttach', {autoAttach: true, waitForDebuggerOnStart: true, flatten: true});
     const info = (name) => JSON.parse(execFileSync(args.info, ['--info', name], {encoding: 'utf8'}));
     const median = (v) => [...v].sort((x, y) => x - y)[Math.floor(runs / 2)];
-    console.log('| brush mode | name | browser ms | in the worker | native ms | ratio, run by run | ratio of the medians |\n' +
-                '|---:|---|---:|---:|---:|---:|---:|');
+    const two = args.baseline ? ' native ms, two lanes | ratio to it, run by run |' : '';
+    console.log(`| brush mode | name | browser ms | in the worker | native ms | ratio, run by run | ratio of the medians |${two}\n` +
+                `|---:|---|---:|---:|---:|---:|---:|${two ? '---:|---:|' : ''}`);
     for (const {name} of expected) {
       const b = median(measured.get(name)), w = median(inWorker.get(name));
       const n = median(native.get(name)), q = median(ratio.get(name));
-      console.log(`| ${args.info ? info(name).nac : '?'} | ${name} | ${b.toFixed(0)} | ${w.toFixed(0)} | ${n.toFixed(0)} | ${q.toFixed(2)} | ${(b / n).toFixed(2)} |`);
+      const base = baseline.get(name);
+      const cells = args.baseline
+        ? ` ${median(base.ms).toFixed(0)} | ${median(base.ratios).toFixed(2)} |` : '';
+      console.log(`| ${args.info ? info(name).nac : '?'} | ${name} | ${b.toFixed(0)} | ${w.toFixed(0)} | ${n.toFixed(0)} | ${q.toFixed(2)} | ${(b / n).toFixed(2)} |${cells}`);
     }
     const ready = [...readyMs].sort((x, y) => x - y);
     console.log(`worker ready ${ready[Math.floor(ready.length / 2)].toFixed(0)} ms after the page opened ` +

@@ -21,8 +21,9 @@ inline constexpr int kWidth = 2;
 enum class Width { kWidest, kTwo };
 
 // x86-64 builds by GCC and clang also carry four-lane versions of the array
-// functions, taken when the processor has AVX2 (asked once).
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__wasm__)
+// functions, taken when the processor has AVX2 (asked once); not those built
+// with GC_BASELINE_LANES, which keep to SSE2 (see GREETCARD_BASELINE_LANES).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__wasm__) && !defined(GC_BASELINE_LANES)
 #define GC_AVX2_LANES 1
 inline bool HasAvx2() {
   static const bool has = __builtin_cpu_supports("avx2");
