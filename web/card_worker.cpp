@@ -141,7 +141,6 @@ EMSCRIPTEN_KEEPALIVE int gc_warm_up_steps() { return 2 * static_cast<int>(gc::we
 EMSCRIPTEN_KEEPALIVE void gc_warm_up(int step) {
   if (step == 0) {
     PageWindow& w = Window();
-    w.events.Prepare();
     w.events.WarmUp();
     gc::web::PrepareFrames(w.form.Picture1.width(), w.form.Picture1.height());
   }

@@ -49,20 +49,20 @@ class FramePoster final : public EventPump {
  public:
   explicit FramePoster(double min_interval_ms) : min_interval_ms_(min_interval_ms) {}
   void Attach(const Picture& picture) { picture_ = &picture; }
-  // Makes the page's copy of the picture ahead of the first frame, so that
-  // no card pays for its memory.
-  void Prepare();
   void DoEvents() override;
   // Posts the picture as it is now, with the number of rows finished.
   void Flush(int rows_done);
-  // Runs a frame's conversion without posting it, so that the engine has
-  // optimised it before the first card's frames.
+  // Makes the page's copy of the picture and runs a frame's conversion
+  // without posting it, ahead of the first card: no card pays for the
+  // copy's memory, and the engine has optimised the conversion by then.
   void WarmUp();
   // The page's canvas is to be drawn afresh: the next frame is whole.
   void Restart() { whole_ = true; }
   int frames_posted() const { return frames_; }
 
  private:
+  // Makes the page's copy of the picture, at the picture's size.
+  void Prepare();
   // Brings the page's copy up to date; the band of rows that changed.
   std::pair<int, int> Convert();
 
