@@ -397,9 +397,16 @@ template <bool kClamp>
 // The rows of an ellipse's pixel set, one span per row.
 class EllipseRows {
  public:
-  EllipseRows(double cx, double cy, double rx, double ry, int width, int height)
-      : cx_(cx), cy_(cy), rx_(rx), ry_(ry), inv_ry_(ry > 0 ? 1.0 / ry : 0.0), x_lo_(-4.0),
-        x_hi_(width + 4.0) {
+  // `lanes`: how many rows Spans() may compute at a time.
+  EllipseRows(double cx, double cy, double rx, double ry, int width, int height, lanes::Width lanes)
+      : cx_(cx),
+        cy_(cy),
+        rx_(rx),
+        ry_(ry),
+        inv_ry_(ry > 0 ? 1.0 / ry : 0.0),
+        x_lo_(-4.0),
+        x_hi_(width + 4.0),
+        lanes_(lanes) {
     // Rows and columns are clamped to a few pixels beyond the surface: far
     // enough that the outline test of the visible rows is unchanged.
     const double y_lo = -4.0, y_hi = height + 4.0;
@@ -482,10 +489,10 @@ class EllipseRows {
       }
     };
 #if GC_AVX2_LANES
-    if (lanes::HasAvx512()) {
+    if (lanes_ == lanes::Width::kWidest && lanes::HasAvx512()) {
       if (unclamped_) SpanRows8<false>(y0, cx_, rx_, inv_ry_, x_lo_, x_hi_, centre_x, count, l, r);
       else SpanRows8<true>(y0, cx_, rx_, inv_ry_, x_lo_, x_hi_, centre_x, count, l, r);
-    } else if (lanes::HasAvx2()) {
+    } else if (lanes_ == lanes::Width::kWidest && lanes::HasAvx2()) {
       if (unclamped_) SpanRows4<false>(y0, cx_, rx_, inv_ry_, x_lo_, x_hi_, centre_x, count, l, r);
       else SpanRows4<true>(y0, cx_, rx_, inv_ry_, x_lo_, x_hi_, centre_x, count, l, r);
     } else if (unclamped_) {
@@ -515,6 +522,7 @@ class EllipseRows {
   }
 
   double cx_, cy_, rx_, ry_, inv_ry_, x_lo_, x_hi_;
+  lanes::Width lanes_;
   std::int64_t centre_x_;
   bool flat_ = false, unclamped_ = false;
   std::int64_t top_, bottom_;
@@ -525,27 +533,146 @@ bool ValidEllipse(double cx, double cy, double rx, double ry) {
          rx >= 0 && ry >= 0;
 }
 
-// Calls emit(row, y, vl, vr, fl, fr) for each visible row with pixels on
-// the surface: `row` its first pixel, its span [vl, vr] clipped to the
-// surface (never empty), and its interior [fl, fr] (empty when fl > fr)
-// clipped to that span, the interior being the pixels whose 4-neighbours are
-// all in the set; the outline is the rest. A row's interior is its span less
-// one pixel at either end, within the spans of the rows above and below;
-// those come from one pass over a chunk of rows, and the interiors from a
-// second that keeps the three rows at hand. `clip` when some row may reach
-// beyond the surface's columns.
-template <bool kClip, typename Emit>
-void EllipseRowsOn(const EllipseRows& rows, const Surface& s, Emit emit) {
+// Slides down a chunk's spans, kept at index y - first + 1 with a row
+// either side: row k's span [vl, vr] and its interior [fl, fr] (empty when
+// fl > fr), which is its span less one pixel at either end, within the
+// spans of the rows above and below. With `kClip` both are clipped to
+// columns 0 .. last_x, and Next() says false when nothing of the row is on
+// the surface.
+class RowWindow {
+ public:
+  RowWindow(const std::int32_t* l, const std::int32_t* r, std::int32_t last_x)
+      : l_(l), r_(r), last_x_(last_x), l_above_(l[0]), r_above_(r[0]), l_here_(l[1]), r_here_(r[1]) {}
+  template <bool kClip>
+  [[gnu::always_inline]] bool Next(int k, std::int32_t& vl, std::int32_t& vr, std::int32_t& fl,
+                                   std::int32_t& fr) {
+    const std::int32_t l_below = l_[k + 1], r_below = r_[k + 1];
+    fl = std::max(l_here_ + 1, std::max(l_above_, l_below));
+    fr = std::min(r_here_ - 1, std::min(r_above_, r_below));
+    vl = l_here_, vr = r_here_;
+    l_above_ = l_here_, r_above_ = r_here_, l_here_ = l_below, r_here_ = r_below;
+    if constexpr (kClip) {
+      vl = std::max(vl, 0);
+      vr = std::min(vr, last_x_);
+      if (vl > vr) return false;
+      fl = std::max(fl, vl);
+      fr = std::min(fr, vr);
+    }
+    return true;
+  }
+
+ private:
+  const std::int32_t *l_, *r_;
+  std::int32_t last_x_, l_above_, r_above_, l_here_, r_here_;
+};
+
+#if GC_AVX2_LANES
+// (GCC 12 warns as for SpanRows8.)
+#if !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+// Sixteen pixels from p on, lane i in `fill` when a <= i - at <= b and in
+// `outline` otherwise; only the lanes in `mask` are written.
+[[gnu::target("avx512f"), gnu::always_inline]] inline void Store16(std::uint32_t* p, std::int32_t at,
+                                                                   __mmask16 mask, __m512i a, __m512i b,
+                                                                   __m512i outline, __m512i fill) {
+  const __m512i i = _mm512_add_epi32(_mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
+                                     _mm512_set1_epi32(at));
+  const __mmask16 in = _mm512_cmpge_epi32_mask(i, a) & _mm512_cmple_epi32_mask(i, b);
+  _mm512_mask_storeu_epi32(p + at, mask, _mm512_mask_mov_epi32(outline, in, fill));
+}
+
+// A row of w >= 1 pixels from p on, pixel i in `fill` when a <= i <= b.
+[[gnu::target("avx512f"), gnu::always_inline]] inline void Row16(std::uint32_t* p, std::int32_t w,
+                                                                 std::int32_t a, std::int32_t b,
+                                                                 __m512i outline, __m512i fill) {
+  const __m512i av = _mm512_set1_epi32(a), bv = _mm512_set1_epi32(b);
+  if (w <= 16) {
+    Store16(p, 0, static_cast<__mmask16>((1u << w) - 1), av, bv, outline, fill);
+    return;
+  }
+  for (std::int32_t at = 0; at < w - 16; at += 16) Store16(p, at, 0xFFFF, av, bv, outline, fill);
+  Store16(p, w - 16, 0xFFFF, av, bv, outline, fill);
+}
+
+// A chunk's n rows of a filled figure (spans as RowWindow takes them; `row`
+// is the row before the first), for processors with AVX-512: each row is
+// written 16 pixels a store, the colour chosen lane by lane, the last store
+// of a longer row overlapping the one before. A row of up to 16 pixels is
+// one masked store, and no row branches on its size, where a row's several
+// short fills in two colours kept more stores waiting for their memory
+// (the discs took a fifth longer that way). The same pixels in the same
+// colours as the span in `c` with the interior over it in `inside`.
+template <bool kClip>
+[[gnu::target("avx512f")]] void FilledRows16(const std::int32_t* l, const std::int32_t* r, int n,
+                                             std::uint32_t* row, std::ptrdiff_t stride, std::int32_t last_x,
+                                             std::uint32_t c, std::uint32_t inside) {
+  const __m512i outline = _mm512_set1_epi32(static_cast<int>(c));
+  const __m512i fill = _mm512_set1_epi32(static_cast<int>(inside));
+  // The interior is taken from the span's first pixel, brought within
+  // [-1, width] (a neighbour beyond the figure leaves fl or fr far out).
+  if (n < 8) {
+    // A few rows one by one: the vectors below would wait for the spans
+    // just stored.
+    RowWindow window(l, r, last_x);
+    for (int k = 1; k <= n; ++k) {
+      row += stride;
+      std::int32_t vl, vr, fl, fr;
+      if (window.Next<kClip>(k, vl, vr, fl, fr))
+        Row16(row + vl, vr - vl + 1, std::min(fl, vr + 1) - vl, std::max(fr, vl - 1) - vl, outline, fill);
+    }
+    return;
+  }
+  // Sixteen rows at a time: their spans, widths and interiors as vectors
+  // first, then the rows' stores.
+  const __m512i one = _mm512_set1_epi32(1);
+  std::int32_t from[16], width[16], a[16], b[16];
+  for (int k = 1; k <= n; k += 16) {
+    const __mmask16 rows = static_cast<__mmask16>(n - k >= 15 ? 0xFFFF : (1u << (n - k + 1)) - 1);
+    const __m512i l_above = _mm512_maskz_loadu_epi32(rows, l + k - 1);
+    const __m512i l_here = _mm512_maskz_loadu_epi32(rows, l + k);
+    const __m512i l_below = _mm512_maskz_loadu_epi32(rows, l + k + 1);
+    const __m512i r_above = _mm512_maskz_loadu_epi32(rows, r + k - 1);
+    const __m512i r_here = _mm512_maskz_loadu_epi32(rows, r + k);
+    const __m512i r_below = _mm512_maskz_loadu_epi32(rows, r + k + 1);
+    const __m512i fl = _mm512_max_epi32(_mm512_add_epi32(l_here, one), _mm512_max_epi32(l_above, l_below));
+    const __m512i fr = _mm512_min_epi32(_mm512_sub_epi32(r_here, one), _mm512_min_epi32(r_above, r_below));
+    __m512i vl = l_here, vr = r_here;
+    if constexpr (kClip) {  // a row clipped away gets no width
+      vl = _mm512_max_epi32(vl, _mm512_setzero_si512());
+      vr = _mm512_min_epi32(vr, _mm512_set1_epi32(last_x));
+    }
+    _mm512_storeu_si512(from, vl);
+    _mm512_storeu_si512(width, _mm512_add_epi32(_mm512_sub_epi32(vr, vl), one));
+    _mm512_storeu_si512(a, _mm512_sub_epi32(_mm512_min_epi32(fl, _mm512_add_epi32(vr, one)), vl));
+    _mm512_storeu_si512(b, _mm512_sub_epi32(_mm512_max_epi32(fr, _mm512_sub_epi32(vl, one)), vl));
+    const int count = std::min(16, n - k + 1);
+    for (int j = 0; j < count; ++j) {
+      row += stride;
+      if (!kClip || width[j] > 0) Row16(row + from[j], width[j], a[j], b[j], outline, fill);
+    }
+  }
+}
+#if !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+#endif
+
+// Calls chunk(l, r, n, row, first) for each run of up to kChunk visible
+// rows first .. first + n - 1: l and r hold the spans of those rows and one
+// more either side at index y - first + 1 (a row beyond the figure gets an
+// empty span, which leaves its neighbour no interior), as RowWindow takes
+// them; `row` is the row before the first.
+template <typename Chunk>
+void EllipseChunks(const EllipseRows& rows, const Surface& s, Chunk chunk) {
   const std::int64_t y_from = std::max<std::int64_t>(rows.top(), 0);
   const std::int64_t y_to = std::min<std::int64_t>(rows.bottom(), s.height - 1);
   constexpr int kChunk = EllipseRows::kChunk;
-  // Spans of the rows first - 1 .. last + 1 of each chunk, at index
-  // y - first + 1; a row beyond the figure has an empty span that leaves its
-  // neighbour no interior. Spans() may write up to seven entries more.
+  // Spans() may write up to seven entries more.
   constexpr int kSize = kChunk + 16;
   std::int32_t l[kSize], r[kSize];
   constexpr std::int32_t kNone = std::numeric_limits<std::int32_t>::max();
-  const std::int32_t last_x = s.width - 1;
   for (std::int64_t first = y_from; first <= y_to; first += kChunk) {
     const std::int64_t last = std::min<std::int64_t>(first + kChunk - 1, y_to);
     const int n = static_cast<int>(last - first + 1);
@@ -553,28 +680,34 @@ void EllipseRowsOn(const EllipseRows& rows, const Surface& s, Emit emit) {
     rows.Spans(lo, static_cast<int>(hi - lo + 1), l + (lo - first + 1), r + (lo - first + 1));
     if (lo > first - 1) l[0] = kNone, r[0] = -kNone;
     if (hi < last + 1) l[n + 1] = kNone, r[n + 1] = -kNone;
-    // The row pointer steps by the stride; the loop's values stay in locals
-    // (`emit` too, taken by value), which the pixel stores cannot alias.
-    const std::ptrdiff_t stride = s.stride;
-    std::uint32_t* row = s.Row(static_cast<int>(first)) - stride;
-    std::int32_t l_above = l[0], r_above = r[0], l_here = l[1], r_here = r[1];
-    for (int k = 1; k <= n; ++k) {
-      row += stride;
-      const std::int32_t l_below = l[k + 1], r_below = r[k + 1];
-      std::int32_t fl = std::max(l_here + 1, std::max(l_above, l_below));
-      std::int32_t fr = std::min(r_here - 1, std::min(r_above, r_below));
-      std::int32_t vl = l_here, vr = r_here;
-      l_above = l_here, r_above = r_here, l_here = l_below, r_here = r_below;
-      if constexpr (kClip) {
-        vl = std::max(vl, 0);
-        vr = std::min(vr, last_x);
-        if (vl > vr) continue;
-        fl = std::max(fl, vl);
-        fr = std::min(fr, vr);
-      }
-      emit(row, first + k - 1, vl, vr, fl, fr);
-    }
+    chunk(static_cast<const std::int32_t*>(l), static_cast<const std::int32_t*>(r), n,
+          s.Row(static_cast<int>(first)) - s.stride, first);
   }
+}
+
+// Calls emit(row, y, vl, vr, fl, fr) for each visible row with pixels on
+// the surface: `row` its first pixel, its span [vl, vr] clipped to the
+// surface (never empty), and its interior [fl, fr] (empty when fl > fr)
+// clipped to that span, the interior being the pixels whose 4-neighbours are
+// all in the set; the outline is the rest. `clip` when some row may reach
+// beyond the surface's columns.
+template <bool kClip, typename Emit>
+void EllipseRowsOn(const EllipseRows& rows, const Surface& s, Emit emit) {
+  const std::int32_t last_x = s.width - 1;
+  const std::ptrdiff_t stride = s.stride;
+  EllipseChunks(
+      rows, s,
+      [=](const std::int32_t* l, const std::int32_t* r, int n, std::uint32_t* row, std::int64_t first) {
+        // The row pointer steps by the stride; the loop's values stay in locals
+        // (`emit` and the stride too, taken by value), which the pixel stores
+        // cannot alias.
+        RowWindow window(l, r, last_x);
+        for (int k = 1; k <= n; ++k) {
+          row += stride;
+          std::int32_t vl, vr, fl, fr;
+          if (window.Next<kClip>(k, vl, vr, fl, fr)) emit(row, first + k - 1, vl, vr, fl, fr);
+        }
+      });
 }
 
 // The same, choosing the unclipped pass when every row is within the
@@ -590,8 +723,26 @@ void ForEachEllipseRow(const EllipseRows& rows, const Surface& s, Emit&& emit) {
 void Painter::FilledEllipse(double cx, double cy, double rx, double ry, std::uint32_t c,
                             std::uint32_t inside) const {
   if (!ValidEllipse(cx, cy, rx, ry) || s_.width <= 0 || s_.height <= 0) return;
-  const EllipseRows rows(cx, cy, rx, ry, s_.width, s_.height);
+  const EllipseRows rows(cx, cy, rx, ry, s_.width, s_.height, lanes_);
   if (rows.BesideColumns(s_.width)) return;
+#if GC_AVX2_LANES
+  // With AVX-512, each row whole in 16-pixel stores of both colours. (The
+  // same for outlines alone, two short masked stores a row, made the
+  // outlined figures slower than their fills below.)
+  if (lanes_ == lanes::Width::kWidest && lanes::HasAvx512()) {
+    const bool clip = !rows.WithinColumns(s_.width);
+    const std::int32_t last_x = s_.width - 1;
+    const std::ptrdiff_t stride = s_.stride;
+    EllipseChunks(rows, s_,
+                  [&](const std::int32_t* l, const std::int32_t* r, int n, std::uint32_t* row, std::int64_t) {
+                    if (clip)
+                      FilledRows16<true>(l, r, n, row, stride, last_x, c, inside);
+                    else
+                      FilledRows16<false>(l, r, n, row, stride, last_x, c, inside);
+                  });
+    return;
+  }
+#endif
   // Each row comes clipped, with its interior; it is written with at most
   // two or three fills.
   ForEachEllipseRow(rows, s_, [c, inside](std::uint32_t* row, std::int64_t, std::int32_t vl,
@@ -616,7 +767,7 @@ void Painter::FilledEllipse(double cx, double cy, double rx, double ry, std::uin
 
 void Painter::OutlinedEllipse(double cx, double cy, double rx, double ry, std::uint32_t c) const {
   if (!ValidEllipse(cx, cy, rx, ry) || s_.width <= 0 || s_.height <= 0) return;
-  const EllipseRows rows(cx, cy, rx, ry, s_.width, s_.height);
+  const EllipseRows rows(cx, cy, rx, ry, s_.width, s_.height, lanes_);
   if (rows.BesideColumns(s_.width)) return;
   ForEachEllipseRow(rows, s_, [c](std::uint32_t* row, std::int64_t, std::int32_t vl,
                                   std::int32_t vr, std::int32_t fl, std::int32_t fr) {
@@ -683,7 +834,7 @@ void Painter::EllipseArc(double cx, double cy, double rx, double ry, double star
     for (std::int64_t x = l; x <= r; ++x)
       if (within(x, y)) Dot(x, y, c);
   };
-  const EllipseRows rows(cx, cy, rx, ry, s_.width, s_.height);
+  const EllipseRows rows(cx, cy, rx, ry, s_.width, s_.height, lanes_);
   ForEachEllipseRow(rows, s_,
                     [&](std::uint32_t*, std::int64_t y, std::int64_t vl, std::int64_t vr, std::int64_t fl,
                         std::int64_t fr) {

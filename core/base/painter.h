@@ -23,6 +23,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "core/base/math/lanes.h"
 #include "core/base/surface.h"
 
 namespace gc {
@@ -122,7 +123,9 @@ inline void FillPixels(std::uint32_t* p, std::size_t n, std::uint32_t c) {
 
 class Painter {
  public:
-  explicit Painter(const Surface& s) : s_(s) {}
+  // `lanes`: whether figures may use the processor's widest vectors, or keep
+  // to two lanes (the same pixels either way; tests compare them).
+  explicit Painter(const Surface& s, lanes::Width lanes = lanes::Width::kWidest) : s_(s), lanes_(lanes) {}
 
   // ---- The clipper -------------------------------------------------------
   // Pixels l..r (inclusive) of row y; empty when r < l.
@@ -215,6 +218,7 @@ class Painter {
   void OutlinedEllipse(double cx, double cy, double rx, double ry, std::uint32_t c) const;
 
   Surface s_;
+  lanes::Width lanes_;
 };
 
 }  // namespace gc

@@ -287,7 +287,8 @@ struct ReferenceEllipse {
 // A sweep of centres and radii - whole, half-way and fractional, tiny, thin,
 // huge, off the surface and clipped at every side, on a surface taller than
 // the painter's batch of rows - filled, unfilled and as arcs, each pixel
-// checked against the reference.
+// checked against the reference; with the processor's widest vectors and
+// with two lanes, which take different code for the rows.
 TEST(CanvasCircle, PaintedRowsMatchTheRuleWorkedOutPixelByPixel) {
   struct Size {
     int w, h;
@@ -318,9 +319,12 @@ TEST(CanvasCircle, PaintedRowsMatchTheRuleWorkedOutPixelByPixel) {
   }
   const double turn = 2 * std::numbers::pi;
   int outline_pixels = 0, arc_pixels = 0, fill_pixels = 0;
-  for (const Size size : {Size{64, 48}, Size{24, 300}}) {
+  for (const auto& [size, lanes] : {std::pair{Size{64, 48}, lanes::Width::kWidest},
+                                    {Size{24, 300}, lanes::Width::kWidest},
+                                    {Size{64, 48}, lanes::Width::kTwo},
+                                    {Size{24, 300}, lanes::Width::kTwo}}) {
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size.w) * size.h);
-    const Painter painter(Surface{pixels.data(), size.w, size.h, size.w});
+    const Painter painter(Surface{pixels.data(), size.w, size.h, size.w}, lanes);
     for (std::size_t n = 0; n < cases.size(); ++n) {
       Case e = cases[n];
       if (size.h > 100) e.cy *= 4;  // tall figures across the batches of rows
@@ -346,8 +350,11 @@ TEST(CanvasCircle, PaintedRowsMatchTheRuleWorkedOutPixelByPixel) {
             fill_pixels += want == 2;
             ASSERT_EQ(pixels[static_cast<std::size_t>(y) * size.w + x], want)
                 << "pixel " << x << "," << y << " on " << size.w << "x" << size.h << ", "
-                << (style == 0 ? "filled" : style == 1 ? "unfilled" : "arc") << " case " << n
-                << ": centre " << e.cx << "," << e.cy << " radii " << e.rx << "," << e.ry;
+                << (lanes == lanes::Width::kTwo ? "two lanes, " : "")
+                << (style == 0   ? "filled"
+                    : style == 1 ? "unfilled"
+                                 : "arc")
+                << " case " << n << ": centre " << e.cx << "," << e.cy << " radii " << e.rx << "," << e.ry;
           }
       }
     }
