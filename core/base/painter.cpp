@@ -699,13 +699,16 @@ void EllipseRowsOn(const EllipseRows& rows, const Surface& s, Emit emit) {
       rows, s,
       [=](const std::int32_t* l, const std::int32_t* r, int n, std::uint32_t* row, std::int64_t first) {
         // The row pointer steps by the stride; the loop's values stay in locals
-        // (`emit` and the stride too, taken by value), which the pixel stores
-        // cannot alias.
+        // (`emit` and the stride copied from the closure, which lives in
+        // memory), which the pixel stores cannot alias: mode 8's outlines took
+        // 5% longer reading them through the closure.
+        const Emit put = emit;
+        const std::ptrdiff_t step = stride;
         RowWindow window(l, r, last_x);
         for (int k = 1; k <= n; ++k) {
-          row += stride;
+          row += step;
           std::int32_t vl, vr, fl, fr;
-          if (window.Next<kClip>(k, vl, vr, fl, fr)) emit(row, first + k - 1, vl, vr, fl, fr);
+          if (window.Next<kClip>(k, vl, vr, fl, fr)) put(row, first + k - 1, vl, vr, fl, fr);
         }
       });
 }
