@@ -659,13 +659,13 @@ template <bool kClip>
 #endif
 #endif
 
-// Calls chunk(l, r, n, row, first) for each run of up to kChunk visible
-// rows first .. first + n - 1: l and r hold the spans of those rows and one
-// more either side at index y - first + 1 (a row beyond the figure gets an
-// empty span, which leaves its neighbour no interior), as RowWindow takes
-// them; `row` is the row before the first.
+// The rows y_from .. y_to of the figure on the surface, in chunks of up to
+// kChunk: calls chunk(l, r, first, n) for each, l and r holding the spans
+// of its rows first .. first + n - 1 and one more either side at index
+// y - first + 1 (a row beyond the figure gets an empty span, which leaves
+// its neighbour no interior), as RowWindow takes them.
 template <typename Chunk>
-void EllipseChunks(const EllipseRows& rows, const Surface& s, Chunk chunk) {
+[[gnu::always_inline]] inline void EllipseChunks(const EllipseRows& rows, const Surface& s, Chunk&& chunk) {
   const std::int64_t y_from = std::max<std::int64_t>(rows.top(), 0);
   const std::int64_t y_to = std::min<std::int64_t>(rows.bottom(), s.height - 1);
   constexpr int kChunk = EllipseRows::kChunk;
@@ -680,8 +680,7 @@ void EllipseChunks(const EllipseRows& rows, const Surface& s, Chunk chunk) {
     rows.Spans(lo, static_cast<int>(hi - lo + 1), l + (lo - first + 1), r + (lo - first + 1));
     if (lo > first - 1) l[0] = kNone, r[0] = -kNone;
     if (hi < last + 1) l[n + 1] = kNone, r[n + 1] = -kNone;
-    chunk(static_cast<const std::int32_t*>(l), static_cast<const std::int32_t*>(r), n,
-          s.Row(static_cast<int>(first)) - s.stride, first);
+    chunk(static_cast<const std::int32_t*>(l), static_cast<const std::int32_t*>(r), first, n);
   }
 }
 
@@ -695,22 +694,19 @@ template <bool kClip, typename Emit>
 void EllipseRowsOn(const EllipseRows& rows, const Surface& s, Emit emit) {
   const std::int32_t last_x = s.width - 1;
   const std::ptrdiff_t stride = s.stride;
-  EllipseChunks(
-      rows, s,
-      [=](const std::int32_t* l, const std::int32_t* r, int n, std::uint32_t* row, std::int64_t first) {
-        // The row pointer steps by the stride; the loop's values stay in locals
-        // (`emit` and the stride copied from the closure, which lives in
-        // memory), which the pixel stores cannot alias: mode 8's outlines took
-        // 5% longer reading them through the closure.
-        const Emit put = emit;
-        const std::ptrdiff_t step = stride;
-        RowWindow window(l, r, last_x);
-        for (int k = 1; k <= n; ++k) {
-          row += step;
-          std::int32_t vl, vr, fl, fr;
-          if (window.Next<kClip>(k, vl, vr, fl, fr)) put(row, first + k - 1, vl, vr, fl, fr);
-        }
-      });
+  // Everything inlined into this function: the loop's values stay in locals
+  // (`emit` too, taken by value), which the pixel stores cannot alias. (A
+  // closure called from a function of its own kept them in memory and made
+  // mode 8's outlines 5% slower.)
+  EllipseChunks(rows, s, [&](const std::int32_t* l, const std::int32_t* r, std::int64_t first, int n) {
+    std::uint32_t* row = s.Row(static_cast<int>(first)) - stride;
+    RowWindow window(l, r, last_x);
+    for (int k = 1; k <= n; ++k) {
+      row += stride;
+      std::int32_t vl, vr, fl, fr;
+      if (window.Next<kClip>(k, vl, vr, fl, fr)) emit(row, first + k - 1, vl, vr, fl, fr);
+    }
+  });
 }
 
 // The same, choosing the unclipped pass when every row is within the
@@ -736,13 +732,13 @@ void Painter::FilledEllipse(double cx, double cy, double rx, double ry, std::uin
     const bool clip = !rows.WithinColumns(s_.width);
     const std::int32_t last_x = s_.width - 1;
     const std::ptrdiff_t stride = s_.stride;
-    EllipseChunks(rows, s_,
-                  [&](const std::int32_t* l, const std::int32_t* r, int n, std::uint32_t* row, std::int64_t) {
-                    if (clip)
-                      FilledRows16<true>(l, r, n, row, stride, last_x, c, inside);
-                    else
-                      FilledRows16<false>(l, r, n, row, stride, last_x, c, inside);
-                  });
+    EllipseChunks(rows, s_, [&](const std::int32_t* l, const std::int32_t* r, std::int64_t first, int n) {
+      std::uint32_t* row = s_.Row(static_cast<int>(first)) - stride;
+      if (clip)
+        FilledRows16<true>(l, r, n, row, stride, last_x, c, inside);
+      else
+        FilledRows16<false>(l, r, n, row, stride, last_x, c, inside);
+    });
     return;
   }
 #endif
