@@ -6,7 +6,7 @@
 #
 # Each run is the median of 5 on core 1; prints, per build and round, the
 # single-pixel figures' time, the discs and ellipses, their bare fills and
-# the ratios (the README's "filled discs against a bare fill" rows).
+# the ratios (docs/performance.md, the "filled discs against a bare fill" rows).
 set -euo pipefail
 rounds=$1
 shift

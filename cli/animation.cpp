@@ -11,7 +11,7 @@
 namespace gc::cli {
 namespace {
 
-// Chosen by measuring cards of every brush mode (README, "Animated cards").
+// Chosen by measuring cards of every brush mode (docs/performance.md, "Animated cards").
 // The build-up's frames show only for 1/fps each: a low quality keeps the
 // file small enough to send (the size barely depends on it: the brushes
 // repaint wide bands, and the file grows with their area). Lossless level 1

@@ -9,7 +9,7 @@
 namespace gc::cli {
 
 struct AnimationTiming {
-  // The defaults keep every brush mode's file under 4 MB (README).
+  // The defaults keep every brush mode's file under 4 MB (docs/performance.md).
   double fps = 20;      // frames per second while the card builds up
   double seconds = 6;   // whole animation, the final hold included
 };
