@@ -13,4 +13,4 @@ include(${CMAKE_CURRENT_LIST_DIR}/animation.cmake)
 
 add_executable(greetcard-render main.cpp)
 target_link_libraries(greetcard-render PRIVATE gc_cli gc_cli_cards CLI11::CLI11)
-target_compile_definitions(greetcard-render PRIVATE GREETCARD_VERSION="${PROJECT_VERSION}")
+target_link_libraries(greetcard-render PRIVATE gc_version)

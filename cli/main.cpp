@@ -30,6 +30,7 @@
 #include "cli/names_file.h"
 #include "cli/progress.h"
 #include "core/flow/files.h"
+#include "greetcard_version.h"
 
 namespace {
 

@@ -7,7 +7,7 @@ if(TARGET greetcard-render)
     cli/render_tool_test.cpp
     cli/warm_up_names_test.cpp
   )
-  target_link_libraries(test_cli PRIVATE gc_cli GTest::gtest_main)
+  target_link_libraries(test_cli PRIVATE gc_cli gc_version GTest::gtest_main)
   target_compile_definitions(test_cli PRIVATE GREETCARD_RENDER="$<TARGET_FILE:greetcard-render>")
   add_dependencies(test_cli greetcard-render)
   gtest_discover_tests(test_cli DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT 600)

@@ -3,6 +3,10 @@ if(GREETCARD_GUI)
   add_executable(test_app_window app/window_test.cpp)
   target_link_libraries(test_app_window PRIVATE gc_window GTest::gtest)
   gtest_discover_tests(test_app_window PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+  # The version, answered without a display.
+  add_test(NAME window_version
+    COMMAND sh -c "unset DISPLAY WAYLAND_DISPLAY; [ \"$(\"$0\" --version)\" = 'greetcard ${PROJECT_VERSION}' ]"
+            $<TARGET_FILE:greetcard>)
 endif()
 
 find_program(XVFB_RUN xvfb-run)

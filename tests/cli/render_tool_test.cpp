@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "tests/cli/helpers.h"
+#include "greetcard_version.h"
 
 namespace gc::cli {
 namespace {
@@ -210,7 +211,7 @@ TEST_F(RenderTool, UsageErrorsExitWithStatusTwo) {
   EXPECT_NE(help.out.find("--names"), std::string::npos);
   const Result version = Run({"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out.rfind("greetcard-render ", 0), 0u);
+  EXPECT_EQ(version.out, "greetcard-render " GREETCARD_VERSION "\n");
 }
 
 TEST_F(RenderTool, SkipExistingRendersOnlyWhatIsMissing) {
