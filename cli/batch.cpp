@@ -7,7 +7,7 @@
 #include <mutex>
 #include <thread>
 
-#include "cli/card.h"
+#include "card/card_file.h"
 #include "core/flow/files.h"
 
 namespace gc::cli {
@@ -15,7 +15,7 @@ namespace gc::cli {
 BatchResult RunBatch(const std::vector<CardJob>& jobs, Format format, unsigned threads,
                      const std::atomic<bool>& stop,
                      const std::function<void(std::size_t done)>& progress) {
-  const CardMaker still = [format](const std::string& name) { return EncodeCard(RenderCard(name), format); };
+  const CardMaker still = [format](const std::string& name) { return card::CardFile(name, format); };
   return RunBatch(jobs, still, threads, stop, progress);
 }
 

@@ -1,6 +1,7 @@
 #include "cli/card_options.h"
 
-#include "cli/card.h"
+#include "card/animation.h"
+#include "card/card_file.h"
 #include "core/overlays/overlays.h"
 
 namespace gc::cli {
@@ -8,11 +9,11 @@ namespace gc::cli {
 void AddCardOptions(CLI::App& app, CardOptions& o) {
   app.add_flag("--animate", o.animate,
                "Write the card painting itself as an animated WebP (.webp; with --names, --format webp)");
-  app.add_option("--fps", o.animation.timing.fps, "Frames per second of the animation (default 20)")
-      ->check(CLI::Range(kMinFps, kMaxFps));
-  app.add_option("--duration", o.animation.timing.seconds,
+  app.add_option("--fps", o.settings.timing.fps, "Frames per second of the animation (default 20)")
+      ->check(CLI::Range(card::kMinFps, card::kMaxFps));
+  app.add_option("--duration", o.settings.timing.seconds,
                  "Seconds the whole animation lasts, the finished card's 2 s included (default 6)")
-      ->check(CLI::Range(kMinSeconds, kMaxSeconds));
+      ->check(CLI::Range(card::kMinSeconds, card::kMaxSeconds));
   app.add_option("--year", o.year_text, "Wish a happy new year for YYYY (1 to 9999) instead of 2011")
       ->type_name("YYYY");
   app.add_option("--shard", o.shard_text,
@@ -28,7 +29,7 @@ Format CheckCardOptions(const CLI::App& app, CardOptions& o, bool batch, bool in
     const auto year = ParseYear(o.year_text);
     if (!year) throw ValidationError("--year " + o.year_text + ": the year must be a whole number from 1 to 9999, "
                                      "written without sign or leading zeros");
-    o.animation.year = *year;
+    o.settings.year = *year;
   }
   if (app.count("--shard")) {
     if (!batch) throw ValidationError("--shard can only be used with --names");
@@ -42,7 +43,7 @@ Format CheckCardOptions(const CLI::App& app, CardOptions& o, bool batch, bool in
     return Format::Bmp;
   }
   if (o.animate || format == Format::Webp) {
-    if (!kMakesAnimations)
+    if (!card::kMakesAnimations)
       throw ValidationError("this build of greetcard-render makes no animations (it was built without libwebp)");
   }
   if (o.animate) {
@@ -58,14 +59,7 @@ Format CheckCardOptions(const CLI::App& app, CardOptions& o, bool batch, bool in
 }
 
 CardMaker MakerFor(Format format, const CardOptions& o) {
-#if GREETCARD_ANIMATION
-  if (format == Format::Webp) {
-    return [settings = o.animation](const std::string& name) { return RenderAnimation(name, settings); };
-  }
-#endif
-  return [format, year = o.animation.year](const std::string& name) {
-    return EncodeCard(RenderCard(name, year), format);
-  };
+  return [format, settings = o.settings](const std::string& name) { return card::CardFile(name, format, settings); };
 }
 
 }  // namespace gc::cli

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/animation.h"
+#include "card/settings.h"
 #include "cli/batch.h"
 #include "cli/file_names.h"
 #include "cli/shard.h"
@@ -20,7 +20,7 @@ namespace gc::cli {
 
 struct CardOptions {
   bool animate = false;
-  AnimationSettings animation;  // its year is the year of every card
+  card::CardSettings settings;  // its year is the year of every card
   std::optional<Shard> shard;
 
   // As typed, checked by CheckCardOptions.

@@ -2,21 +2,17 @@
 // the extension of the format.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "card/format.h"
+
 namespace gc::cli {
 
-// Webp is the card's animation (cli/animation.h), not a still picture.
-enum class Format { Bmp, Png, Webp };
-
-// ".bmp", ".png" or ".webp".
-const char* Extension(Format format);
-// The format named by "bmp", "png" or "webp" (any case).
-std::optional<Format> FormatNamed(std::string_view word);
-// The format a path's extension asks for (".bmp", ".png" or ".webp", any case).
-std::optional<Format> FormatOfPath(std::string_view path);
+using card::Extension;
+using card::Format;
+using card::FormatNamed;
+using card::FormatOfPath;
 
 // For a name that passed CheckName (a to z and spaces only) the result is a
 // plain file name: distinct names give distinct files, and it never holds a

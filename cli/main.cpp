@@ -23,7 +23,7 @@
 
 #include "system/disk_files.h"
 #include "cli/batch.h"
-#include "cli/card.h"
+#include "card/card.h"
 #include "cli/console.h"
 #include "cli/card_options.h"
 #include "cli/file_names.h"
@@ -80,7 +80,7 @@ int PrintInfo(const Options& o) {
     Error("invalid name " + Quote(o.name) + ": " + DescribeProblem(check));
     return kBadInput;
   }
-  std::printf("%s\n", InfoJson(DrawCardInfo(o.name)).c_str());
+  std::printf("%s\n", gc::card::InfoJson(gc::card::DrawCardInfo(o.name)).c_str());
   return 0;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "card/name_words.h"
 #include "core/flow/flow.h"
 
 namespace gc::cli {
@@ -40,12 +41,8 @@ class NamesReader {
   std::size_t line_ = 0;
 };
 
-// A one-line explanation of why `check` refused the name, e.g.
-// "character 'A' (U+0041) at position 1 is not allowed: only small letters a to z and spaces".
-std::string DescribeProblem(const NameCheck& check);
-
-// The name as a short, printable quotation: control characters, invalid
-// UTF-8 and quotes escaped, cut after 40 characters.
-std::string Quote(const std::string& text, bool cut = false);
+// The words the tools use about a name are the card library's.
+using card::DescribeProblem;
+using card::Quote;
 
 }  // namespace gc::cli

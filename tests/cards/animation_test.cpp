@@ -9,17 +9,17 @@
 #include <cstdlib>
 #include <memory>
 
-#include "cli/animation.h"
-#include "cli/card.h"
+#include "card/animation.h"
+#include "card/card.h"
 #include "core/base/bmp.h"
 #include "tests/cli/helpers.h"
 
-namespace gc::cli {
+namespace gc::card {
 namespace {
 
-using testing::FlowWindow;
-using testing::NamesWithDifferentBrushes;
-using testing::Pixels;
+using cli::testing::FlowWindow;
+using cli::testing::NamesWithDifferentBrushes;
+using cli::testing::Pixels;
 
 // Plays a WebP animation frame by frame.
 class Player {
@@ -126,7 +126,7 @@ TEST(RenderAnimation, TheLastFrameIsTheCardLosslessAndWholeAndHeldTwoSeconds) {
 
 TEST(RenderAnimation, TheCaptionCarriesTheChosenYear) {
   const std::string name = "ana novak";
-  AnimationSettings settings;
+  CardSettings settings;
   settings.year = 2025;
   settings.timing = {10, 3};  // few frames: only the card matters here
   Player p(RenderAnimation(name, settings));
@@ -212,4 +212,4 @@ TEST(RenderAnimation, EachFrameShowsThePictureAtItsMoment) {
 }
 
 }  // namespace
-}  // namespace gc::cli
+}  // namespace gc::card

@@ -12,6 +12,8 @@
 namespace gc::cli {
 namespace {
 
+using card::RenderCard;
+
 namespace fs = std::filesystem;
 using namespace testing;
 

@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "cli/frame_plan.h"
+#include "card/frame_plan.h"
 
-namespace gc::cli {
+namespace gc::card {
 namespace {
 
 TEST(PlanFrames, MomentsCoverTheBuildInOrderAndTheClockEndsWithTheHold) {
@@ -56,4 +56,4 @@ TEST(PlanFrames, DefaultsFilmAFewRowsAndAFewOrnamentsAtATime) {
 }
 
 }  // namespace
-}  // namespace gc::cli
+}  // namespace gc::card

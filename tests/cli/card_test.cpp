@@ -1,13 +1,13 @@
-#include "cli/card.h"
+#include "card/card.h"
 
 #include <gtest/gtest.h>
 
 #include "tests/cli/helpers.h"
 
-namespace gc::cli {
+namespace gc::card {
 namespace {
 
-using namespace testing;
+using namespace cli::testing;
 
 TEST(Card, IsThePictureTheWindowShowsAfterStartUpAndCardsDoNotShareState) {
   const auto names = NamesWithDifferentBrushes(3);
@@ -80,4 +80,4 @@ TEST(Card, RefusesANameThePromptWouldAskAgainFor) {
 }
 
 }  // namespace
-}  // namespace gc::cli
+}  // namespace gc::card

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/flow/flow.h"
-#include "cli/card.h"
+#include "card/card.h"
 #include "core/base/bmp.h"
 #include "core/base/png.h"
 
@@ -91,7 +91,7 @@ inline std::vector<std::string> NamesWithDifferentBrushes(std::size_t count) {
   for (int k = 1; names.size() < count && k < 20000; ++k) {
     std::string name;
     for (int v = k; v > 0; v = (v - 1) / 26) name.insert(name.begin(), static_cast<char>('a' + (v - 1) % 26));
-    if (modes.insert(DrawCardInfo(name).nac).second) names.push_back(name);
+    if (modes.insert(card::DrawCardInfo(name).nac).second) names.push_back(name);
   }
   return names;
 }

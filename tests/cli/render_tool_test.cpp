@@ -15,6 +15,9 @@
 namespace gc::cli {
 namespace {
 
+using card::CardInfo;
+using card::DrawCardInfo;
+
 namespace fs = std::filesystem;
 using namespace testing;
 

@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <set>
 
-#include "cli/card.h"
+#include "card/card.h"
 #include "web/warm_up.h"
 
 namespace gc::cli {
 namespace {
+
+using card::CardInfo;
+using card::DrawCardInfo;
 
 std::set<int> OneTo(int n) {
   std::set<int> all;

@@ -1,4 +1,4 @@
-#include "cli/card.h"
+#include "card/card.h"
 
 #include <cstdio>
 #include <memory>
@@ -10,7 +10,7 @@
 #include "core/base/png.h"
 #include "core/flow/first_picture.h"
 
-namespace gc::cli {
+namespace gc::card {
 namespace {
 
 void RequireValid(const std::string& name) {
@@ -88,4 +88,4 @@ std::string InfoJson(const CardInfo& info) {
   return out + "}";
 }
 
-}  // namespace gc::cli
+}  // namespace gc::card

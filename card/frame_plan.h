@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace gc::cli {
+namespace gc::card {
 
 struct AnimationTiming {
   // The defaults keep every brush mode's file under 4 MB (docs/performance.md).
@@ -45,4 +45,4 @@ struct FramePlan {
 // frames' worth it lasts longer than asked.
 FramePlan PlanFrames(const AnimationTiming& timing);
 
-}  // namespace gc::cli
+}  // namespace gc::card

@@ -1,4 +1,4 @@
-#include "cli/animation.h"
+#include "card/animation.h"
 
 #include <webp/encode.h>
 #include <webp/mux.h>
@@ -8,7 +8,7 @@
 
 #include "core/flow/flow.h"
 
-namespace gc::cli {
+namespace gc::card {
 namespace {
 
 // Chosen by measuring cards of every brush mode (docs/performance.md, "Animated cards").
@@ -186,7 +186,7 @@ class FilmingPump final : public EventPump {
 
 }  // namespace
 
-std::vector<std::uint8_t> RenderAnimation(const std::string& name, const AnimationSettings& settings) {
+std::vector<std::uint8_t> RenderAnimation(const std::string& name, const CardSettings& settings) {
   if (!CheckName(name).ok) throw std::invalid_argument("not a valid name: " + name);
   const FramePlan plan = PlanFrames(settings.timing);
   // The same fresh window a still card is made in, with a camera for a pump.
@@ -205,4 +205,4 @@ std::vector<std::uint8_t> RenderAnimation(const std::string& name, const Animati
   return w->camera.Finish();
 }
 
-}  // namespace gc::cli
+}  // namespace gc::card

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "cli/file_names.h"
+#include "card/format.h"
 #include "core/base/canvas.h"
 #include "core/picture/picture.h"
 
-namespace gc::cli {
+namespace gc::card {
 
 // The complete card for `name`, which must pass CheckName (throws
 // std::invalid_argument otherwise: the prompt would ask again), with the
@@ -19,7 +19,7 @@ Canvas RenderCard(const std::string& name, int year = kDefaultYear);
 
 // The card's picture as a file of `format`: 24-bit BMP as the window saves
 // it, or 24-bit PNG with the same pixels. A WebP card is an animation, made
-// by RenderAnimation (cli/animation.h); Format::Webp throws here.
+// by RenderAnimation (card/animation.h); Format::Webp throws here.
 std::vector<std::uint8_t> EncodeCard(const Canvas& card, Format format);
 
 // The parameters that shape the card for `name`, drawn exactly as the
@@ -34,4 +34,4 @@ CardInfo DrawCardInfo(const std::string& name);
 // One JSON object; numbers round-trip.
 std::string InfoJson(const CardInfo& info);
 
-}  // namespace gc::cli
+}  // namespace gc::card

@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/frame_plan.h"
-#include "core/picture/picture.h"
+#include "card/settings.h"
 
-namespace gc::cli {
+namespace gc::card {
 
 // Whether this build has libwebp, and so makes animations at all.
 #ifndef GREETCARD_ANIMATION
@@ -17,15 +16,10 @@ namespace gc::cli {
 #endif
 inline constexpr bool kMakesAnimations = GREETCARD_ANIMATION;
 
-struct AnimationSettings {
-  AnimationTiming timing;
-  int year = kDefaultYear;
-};
-
 // The animated WebP of the card for `name` (which must pass CheckName; throws
 // std::invalid_argument otherwise, std::runtime_error if encoding fails).
 // Frames are encoded as they are taken; no picture but the one being made
 // and the encoder's own is kept.
-std::vector<std::uint8_t> RenderAnimation(const std::string& name, const AnimationSettings& settings);
+std::vector<std::uint8_t> RenderAnimation(const std::string& name, const CardSettings& settings);
 
-}  // namespace gc::cli
+}  // namespace gc::card

@@ -1,10 +1,10 @@
-#include "cli/frame_plan.h"
+#include "card/frame_plan.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
-namespace gc::cli {
+namespace gc::card {
 
 FramePlan PlanFrames(const AnimationTiming& timing) {
   const double build_seconds = timing.seconds - kHoldMilliseconds / 1000.0;
@@ -25,4 +25,4 @@ FramePlan PlanFrames(const AnimationTiming& timing) {
   return plan;
 }
 
-}  // namespace gc::cli
+}  // namespace gc::card
