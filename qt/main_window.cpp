@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "core/flow/flow.h"
+#include "core/flow/run_handler.h"
 #include "qt/qt_event_pump.h"
 
 namespace gc {
@@ -98,18 +99,12 @@ std::optional<int> MainWindow::Start() { return Run(&Form_Load); }
 
 std::optional<int> MainWindow::Run(void (*handler)(Form1&)) {
   SetBuilding(true);
-  try {
-    handler(f_);
-  } catch (const ProgramEnd&) {
-    return 0;
-  } catch (const RuntimeError& e) {
-    ReportRuntimeError(e.number, QString::fromUtf8(e.what()));
-    return 1;
-  }
+  const auto status =
+      RunHandler(f_, handler, [this](const RuntimeError& e) { ReportRuntimeError(RuntimeErrorText(e)); });
+  if (status) return status;
   SetBuilding(false);
   update();
   picture1_->update();
-  if (f_.end_requested) return 0;
   return std::nullopt;
 }
 
@@ -162,10 +157,9 @@ void MainWindow::paintEvent(QPaintEvent* event) {
   }
 }
 
-void MainWindow::ReportRuntimeError(int number, const QString& description) {
+void MainWindow::ReportRuntimeError(const std::string& text) {
   QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(),
-                  QStringLiteral("Run-time error '%1':\n\n%2").arg(number).arg(description),
-                  QMessageBox::Ok, this);
+                  QString::fromStdString(text), QMessageBox::Ok, this);
   box.exec();
 }
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QWidget>
 #include <optional>
+#include <string>
 
 #include "core/base/shown_rows.h"
 #include "core/flow/form1.h"
@@ -75,7 +76,7 @@ class MainWindow final : public QWidget {
   void Click(void (*handler)(Form1&));
   void OnExit();
   void SetBuilding(bool building);
-  void ReportRuntimeError(int number, const QString& description);
+  void ReportRuntimeError(const std::string& text);
 
   Form1& f_;
   QImage surface_image_;

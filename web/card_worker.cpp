@@ -11,6 +11,7 @@
 
 #include "core/base/numbers.h"
 #include "core/flow/flow.h"
+#include "core/flow/run_handler.h"
 #include "core/overlays/overlays.h"
 #include "web/page_services.h"
 #include "web/warm_up.h"
@@ -42,16 +43,11 @@ PageWindow& Window() {
 
 // A failure that reaches a button handler ends the program, as on the
 // desktop: the page shows the report and this window takes no more work.
-template <class Handler>
-bool RunHandler(PageWindow& w, Handler&& handler) {
-  try {
-    handler(w.form);
-    return true;
-  } catch (const RuntimeError& e) {
-    w.ended = true;
-    PostFailure(e.number, e.what());
-    return false;
-  }
+bool RunHandler(PageWindow& w, FormHandler handler) {
+  const auto status =
+      gc::RunHandler(w.form, handler, [](const RuntimeError& e) { PostFailure(e.number, e.what()); });
+  if (status) w.ended = true;
+  return !status;
 }
 
 // Ends a warm-up card's scan after its first rows, as a handler moving the

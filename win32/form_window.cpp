@@ -7,6 +7,7 @@
 
 #include "core/flow/flow.h"
 #include "core/flow/layout.h"
+#include "core/flow/run_handler.h"
 #include "system/windows_text.h"
 #include "win32/name_prompt.h"
 
@@ -119,21 +120,14 @@ std::optional<int> FormWindow::Start() { return Run(&Form_Load); }
 
 std::optional<int> FormWindow::Run(void (*handler)(Form1&)) {
   SetBuilding(true);
-  try {
-    handler(f_);
-  } catch (const ProgramEnd&) {
-    return 0;
-  } catch (const RuntimeError& e) {
-    const std::wstring text =
-        L"Run-time error '" + std::to_wstring(e.number) + L"':\n\n" + Utf8ToWide(e.what());
-    MessageBoxW(hwnd_, text.c_str(), kAppTitle, MB_OK | MB_ICONERROR);
-    return 1;
-  }
+  const auto status = RunHandler(f_, handler, [this](const RuntimeError& e) {
+    MessageBoxW(hwnd_, Utf8ToWide(RuntimeErrorText(e)).c_str(), kAppTitle, MB_OK | MB_ICONERROR);
+  });
+  if (status) return status;
   SetBuilding(false);
   InvalidateRect(hwnd_, nullptr, FALSE);
   InvalidateRect(picture1_, nullptr, FALSE);
   RepaintNow();
-  if (f_.end_requested) return 0;
   return std::nullopt;
 }
 

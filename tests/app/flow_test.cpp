@@ -2,6 +2,7 @@
 // and the save, with a scripted prompt, a fixed clock and a temporary folder.
 #include "system/disk_files.h"
 #include "core/flow/flow.h"
+#include "core/flow/run_handler.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -308,6 +310,35 @@ TEST(Handlers, ExitOnlyAsksTheHostToEnd) {
   EXPECT_TRUE(f.end_requested);
   EXPECT_EQ(f.rnd.state(), state);
   EXPECT_EQ(h.prompt.asked.size(), 1u);
+}
+
+// --- Running a handler as a window does ----------------------------------
+
+void Finishes(Form1&) {}
+void EndsTheProgram(Form1&) { throw ProgramEnd{}; }
+void AsksToEnd(Form1& f) { f.end_requested = true; }
+void Fails(Form1&) { throw RuntimeError(kErrSubscript, "Subscript out of range"); }
+
+TEST(Handlers, RunAsAWindowDoesEndsOnlyOnExitOrFailure) {
+  struct Case {
+    const char* label;
+    FormHandler handler;
+    std::optional<int> status;
+    std::string reported;
+  };
+  const Case cases[] = {
+      {"finishes", &Finishes, std::nullopt, ""},
+      {"ended inside a picture", &EndsTheProgram, 0, ""},
+      {"exit while idle", &AsksToEnd, 0, ""},
+      {"failure", &Fails, 1, "Run-time error '9':\n\nSubscript out of range"},
+  };
+  for (const Case& c : cases) {
+    FakeHost h;
+    std::string reported;
+    const auto status = RunHandler(*h.form, c.handler, [&](const RuntimeError& e) { reported = RuntimeErrorText(e); });
+    EXPECT_EQ(status, c.status) << c.label;
+    EXPECT_EQ(reported, c.reported) << c.label;
+  }
 }
 
 // --- Saving ---------------------------------------------------------------
