@@ -12,5 +12,13 @@ target_link_libraries(gc_cli PUBLIC gc_cli_names gc_card gc_core gc_system Threa
 include(${CMAKE_CURRENT_LIST_DIR}/animation.cmake)
 
 add_executable(greetcard-render main.cpp)
-target_link_libraries(greetcard-render PRIVATE gc_cli gc_cli_cards CLI11::CLI11)
-target_link_libraries(greetcard-render PRIVATE gc_version)
+target_link_libraries(greetcard-render PRIVATE gc_cli gc_cli_cards CLI11::CLI11 gc_version)
+if(WIN32)
+  # The icon and version resource shared with greetcard.exe.
+  enable_language(RC)
+  target_sources(greetcard-render PRIVATE greetcard-render.rc)
+  target_include_directories(greetcard-render PRIVATE ${CMAKE_SOURCE_DIR}/packaging/windows
+                             ${CMAKE_SOURCE_DIR}/packaging/icons)
+  set_source_files_properties(greetcard-render.rc PROPERTIES OBJECT_DEPENDS
+    "${CMAKE_SOURCE_DIR}/packaging/windows/program.rc;${CMAKE_SOURCE_DIR}/packaging/icons/greetcard.ico")
+endif()

@@ -18,8 +18,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Statically linked: the programs run on a bare Windows with no DLL beside
-# them (no libstdc++, libgcc or winpthread DLLs).
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# them (no libstdc++, libgcc or winpthread DLLs). No link time in the
+# header: the same sources give the same .exe bytes.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp")
 
 # Tests run the .exe files through wine.
 find_program(GC_WINE wine)

@@ -2,7 +2,8 @@
 # Cross-builds the Windows programs with mingw-w64, statically linked:
 #   build-windows/bin/greetcard.exe          the window
 #   build-windows/bin/greetcard-render.exe   cards from the command line
-#   build-windows/greetcard-windows.zip      both, a README and the font licence
+#   build-windows/greetcard-VERSION-windows-x86_64.zip
+#                                            both, a README and the font licence
 # Installs the Debian packages it needs if they are missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,14 +14,27 @@ out=build-windows
 cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" >/dev/null
 cmake --build "$out" ${JOBS:+-j "$JOBS"}
-x86_64-w64-mingw32-strip "$out/bin/greetcard.exe" "$out/bin/greetcard-render.exe"
+# strip writes a new time into the .exe header: the commit's, not now.
+epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || date +%s)}
+SOURCE_DATE_EPOCH=$epoch x86_64-w64-mingw32-strip "$out/bin/greetcard.exe" "$out/bin/greetcard-render.exe"
 
-# The package: Windows line ends for the text files (zip -l).
+# The package: Windows line ends for the text files (zip -l), the version
+# in its name and README, times from SOURCE_DATE_EPOCH (default: the
+# commit's), members in a fixed order: the same build gives the same bytes.
+version=$(sed -n 's/^#define GREETCARD_VERSION "\(.*\)"$/\1/p' "$out/generated/greetcard_version.h")
+zip_name=greetcard-$version-windows-x86_64.zip
+folder=greetcard-$version
 pack=$out/package
-rm -rf "$pack" "$out/greetcard-windows.zip"
-mkdir -p "$pack/greetcard"
-cp "$out/bin/greetcard.exe" "$out/bin/greetcard-render.exe" "$pack/greetcard/"
-cp win32/README.txt "$pack/greetcard/README.txt"
-cp assets/DejaVuSans-LICENSE.txt "$pack/greetcard/FONT-LICENSE.txt"
-(cd "$pack" && zip -q -X ../greetcard-windows.zip greetcard/*.exe && zip -q -X -l ../greetcard-windows.zip greetcard/*.txt)
-echo "Built $out/bin/greetcard.exe, $out/bin/greetcard-render.exe and $out/greetcard-windows.zip"
+rm -rf "$pack" "$out"/greetcard-*windows*.zip
+mkdir -p "$pack/$folder"
+cp "$out/bin/greetcard.exe" "$out/bin/greetcard-render.exe" "$pack/$folder/"
+title="greetcard $version for Windows"
+{ echo "$title"; echo "${title//?/=}"; tail -n +3 win32/README.txt; } >"$pack/$folder/README.txt"
+cp assets/DejaVuSans-LICENSE.txt "$pack/$folder/FONT-LICENSE.txt"
+chmod 0644 "$pack/$folder"/*
+chmod 0755 "$pack/$folder"
+find "$pack" -exec touch -h -d "@$epoch" {} +
+# zip writes local times; UTC makes them the same on every machine.
+(cd "$pack" && TZ=UTC zip -q -X -D "../$zip_name" "$folder"/*.exe &&
+  TZ=UTC zip -q -X -D -l "../$zip_name" "$folder"/FONT-LICENSE.txt "$folder"/README.txt)
+echo "Built $out/bin/greetcard.exe, $out/bin/greetcard-render.exe and $out/$zip_name"

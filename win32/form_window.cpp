@@ -10,6 +10,7 @@
 #include "core/flow/run_handler.h"
 #include "system/windows_text.h"
 #include "win32/name_prompt.h"
+#include "win32/resource.h"
 
 namespace gc {
 namespace {
@@ -71,7 +72,7 @@ bool FormWindow::Create(HINSTANCE instance) {
   form.lpfnWndProc = &FormWindow::FormProc;
   form.hInstance = instance;
   form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  form.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+  form.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_PROGRAM));
   form.hbrBackground = nullptr;  // the surface paints every pixel
   form.lpszClassName = kFormClass;
   WNDCLASSEXW canvas = form;
