@@ -15,6 +15,12 @@ echo "== Release build and tests"
 scripts/build.sh
 ctest --test-dir build --output-on-failure -j "$jobs"
 
+echo "== The Debian package of the Release build: lintian, installed, its programs run, purged"
+tests/package/installed_deb.sh build
+
+echo "== scripts/install-missing.sh while another program holds the dpkg lock"
+tests/scripts/install_missing_lock.sh
+
 echo "== The x86-64 paths this processor does not take, under qemu"
 # Code picked at run time takes AVX-512 here; qemu's Haswell model has AVX2
 # and no AVX-512, its Nehalem model neither: the other two paths, the canvas
@@ -71,6 +77,7 @@ TSAN_OPTIONS=halt_on_error=1 build-tsan/bin/test_render --gtest_filter='Scan.Row
 
 echo "== Windows: cross-built with mingw-w64, run under wine"
 scripts/build-windows.sh
+tests/windows/version_wine.sh build-windows
 tests/windows/render_wine.sh build-windows build/bin/greetcard-render
 tests/golden/check_render_tool.sh tests/windows/wine_render.sh tests/golden/cards.txt
 xvfb-run -a -s "-screen 0 1024x768x24" tests/windows/e2e_window_wine.sh build-windows
