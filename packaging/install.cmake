@@ -7,9 +7,14 @@ set(GC_PACKAGING ${CMAKE_SOURCE_DIR}/packaging)
 foreach(program greetcard greetcard-render greetcard-serve)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    # Each program's manual page, with the release's version in its footer.
-    configure_file(${GC_PACKAGING}/man/${program}.1 ${CMAKE_BINARY_DIR}/man/${program}.1 @ONLY)
-    install(FILES ${CMAKE_BINARY_DIR}/man/${program}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    # Each program's manual page, with the release's version in its footer
+    # (tests/package/installed_deb.sh fails a package that lacks one).
+    if(EXISTS ${GC_PACKAGING}/man/${program}.1)
+      configure_file(${GC_PACKAGING}/man/${program}.1 ${CMAKE_BINARY_DIR}/man/${program}.1 @ONLY)
+      install(FILES ${CMAKE_BINARY_DIR}/man/${program}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    else()
+      message(WARNING "${program} has no manual page: write packaging/man/${program}.1")
+    endif()
   endif()
 endforeach()
 

@@ -2,7 +2,8 @@
 # Builds the web page: the core compiled to WebAssembly with Debian's
 # emscripten, plus the page's own files, into a static site in
 # build-web/site/ (index.html and its assets) that any static file server
-# can serve. Installs what is missing first.
+# can serve, and as build-web/greetcard-VERSION-site.tar.gz. Installs what is
+# missing first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -52,3 +53,17 @@ if ((total > 300000)); then
   echo "The page is heavier than 300 KB compressed" >&2
   exit 1
 fi
+
+# The site as one archive for any static host: the version in its name,
+# members sorted, times from SOURCE_DATE_EPOCH (default: the commit's),
+# owners root: the same site gives the same bytes.
+version=$(sed -n 's/^#define GREETCARD_VERSION "\(.*\)"$/\1/p' build-web/cmake/generated/greetcard_version.h)
+folder=greetcard-$version-site
+epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || date +%s)}
+rm -rf "build-web/$folder" build-web/greetcard-*-site.tar.gz
+cp -r "$site" "build-web/$folder"
+find "build-web/$folder" -type d -exec chmod 0755 {} + -o -type f -exec chmod 0644 {} +
+tar --sort=name --mtime="@$epoch" --owner=0 --group=0 --numeric-owner --format=gnu \
+  -C build-web -cf - "$folder" | gzip -9n >"build-web/$folder.tar.gz"
+rm -rf "build-web/$folder"
+echo "Site archive: build-web/$folder.tar.gz"

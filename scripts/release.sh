@@ -52,12 +52,7 @@ CXXFLAGS="$prefix_map" scripts/build-windows.sh
 cp "build-windows/greetcard-$version-windows-x86_64.zip" "$out/"
 
 CXXFLAGS="$prefix_map" scripts/build-web.sh
-site=greetcard-$version-site
-mkdir -p "$work/$site"
-cp -r build-web/site/. "$work/$site/"
-find "$work/$site" -type d -exec chmod 0755 {} + -o -type f -exec chmod 0644 {} +
-tar --sort=name --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 --numeric-owner --format=gnu \
-  -C "$work" -cf - "$site" | gzip -9n >"$out/$site.tar.gz"
+cp "build-web/greetcard-$version-site.tar.gz" "$out/"
 
 cd "$out"
 sha256sum -- *.deb *.zip *.tar.gz >SHA256SUMS

@@ -82,6 +82,9 @@ tests/windows/render_wine.sh build-windows build/bin/greetcard-render
 tests/golden/check_render_tool.sh tests/windows/wine_render.sh tests/golden/cards.txt
 xvfb-run -a -s "-screen 0 1024x768x24" tests/windows/e2e_window_wine.sh build-windows
 
+echo "== The packing steps give the same bytes twice (.deb, Windows zip, site archive)"
+tests/package/same_bytes.sh
+
 if [[ -f fuzz/run.sh ]]; then
   echo "== Fuzzers"
   fuzz/run.sh
