@@ -1,17 +1,25 @@
 #!/usr/bin/env bash
-# Example: a Slurm job array that makes the cards of one names list as 4
-# tasks. Task i runs shard i of 4; Slurm sets SLURM_ARRAY_TASK_ID (0..3).
-# The list and the cards live on a file system every node sees, and
-# greetcard-render must be on the nodes' PATH. Adjust the counts and paths
-# before use:
-#   sbatch deploy/cards-array.sbatch
+# A Slurm job array that makes the cards of one names list in 4 shards.
+# Submit it from a folder that holds names.txt, on a file system every node
+# sees; the cards go to cards/ in that folder. greetcard-render must be on
+# the nodes' PATH (sbatch passes on the submitting shell's PATH).
+#
+#   sbatch --wait deploy/cards-array.sbatch             # every shard; exits with the worst task's status
+#   sbatch --wait --array=2 deploy/cards-array.sbatch   # shard 2 again, alone: makes only its missing cards
+#
+# Task K makes shard K of `shards` below, whatever the array's size, so a task
+# submitted again alone makes the same cards. To change the count, change
+# `shards` and the --array line (0 to shards-1) together.
 #SBATCH --job-name=greetcards
 #SBATCH --array=0-3
 #SBATCH --cpus-per-task=1
 #SBATCH --mem=128M
 #SBATCH --requeue
 set -euo pipefail
+shards=4
 mkdir -p cards
-# --skip-existing: a requeued task only makes what is missing.
-exec greetcard-render --names names.txt -d cards --shard "${SLURM_ARRAY_TASK_ID}/4" \
-  --skip-existing -q
+# -j: the cores Slurm gave the task (by default the program uses every core
+# of the node). --skip-existing: a requeued or resubmitted task makes only
+# what is missing.
+exec greetcard-render --names names.txt -d cards --shard "${SLURM_ARRAY_TASK_ID}/${shards}" \
+  -j "${SLURM_CPUS_PER_TASK:-1}" --skip-existing -q
