@@ -114,13 +114,14 @@ echo "one-node Slurm cluster up in $SECONDS s: node $node, slurmctld on 127.0.0.
 shards=$(sed -nE 's/^shards=([0-9]+)$/\1/p' "$sbatch_file")
 [[ -n $shards ]] || { echo "no shards=N line in $sbatch_file" >&2; exit 1; }
 invalid="Not A Name"
-# 48 names, a blank line, a repeat and an invalid line among them.
+# 28 names ("guest b" to "guest ci": k's digits as letters), a blank line,
+# a repeat and an invalid line among them.
 {
-  for k in $(seq 1 48); do
-    echo "guest $(printf '%s\n' {a..z} | sed -n "$(((k - 1) % 26 + 1))p")$((k > 26 ? 2 : 1))" | tr 0-9 j-s
+  for k in $(seq 1 28); do
+    echo "guest $(tr 0-9 a-j <<<"$k")"
     ((k == 5)) && echo ""
-    ((k == 10)) && echo "guest bj"
-    ((k == 20)) && echo "$invalid"
+    ((k == 10)) && echo "guest c"
+    ((k == 14)) && echo "$invalid"
   done
 } >"$work/names.txt"
 # The shard of each distinct non-blank line, as "shard line".
@@ -144,10 +145,18 @@ submit() {
   local folder=$1
   shift
   sbatch_status=0
-  (cd "$folder" && PATH=$(dirname "$bin"):$PATH sbatch --wait --parsable "$@" "$sbatch_file") \
+  (cd "$folder" && PATH=$(dirname "$bin"):$PATH timeout 90 sbatch --wait --parsable "$@" "$sbatch_file") \
     >"$folder/sbatch.out" 2>&1 || sbatch_status=$?
   job=$(grep -m1 -E '^[0-9]+' "$folder/sbatch.out" | cut -d';' -f1)
+  if ((sbatch_status == 124)); then
+    echo "sbatch --wait $* did not return within 90 s" >&2
+    exit 1
+  fi
+  # sbatch can return while a cancelled task still finishes its card in
+  # hand (state COMPLETING): wait until no task of the job is left.
+  wait_for "job $job's last task to end" 30 job_ended "$job"
 }
+job_ended() { [[ -z $(squeue -h -j "$1") ]]; }
 
 # Watches cards/ of folder $1: one line per card renamed into place, in
 # $1/renamed.txt, until stop_watching.
@@ -215,15 +224,17 @@ echo "no card written twice: $cards writes for $cards cards"
 task=$(((invalid_task + 1) % shards))
 mine=$(shard_cards "$task")
 mine_count=$(wc -l <<<"$mine")
-first=$(head -n 1 <<<"$mine")
+# Whether task $task has made a card in run2 yet.
+task_started_cards() { [[ -n $(comm -12 <(echo "$mine") <(ls "$work/run2/cards" | sort)) ]]; }
 mkdir "$work/run2"
 cp "$work/names.txt" "$work/run2/"
 submit "$work/run2" &
 submitter=$!
-wait_for "task $task's first card" 60 test -e "$work/run2/cards/$first"
+wait_for "task $task's first card" 60 task_started_cards
 job=$(grep -m1 -E '^[0-9]+' "$work/run2/sbatch.out" | cut -d';' -f1)
 scancel "${job}_${task}"
 wait "$submitter" || true
+wait_for "job $job's last task to end" 30 job_ended "$job"
 states=$(task_field "$job" JobState)
 echo "$states" | sed 's/^/  task state: /'
 if [[ $(awk -v k="$task" '$1 == k { print $2 }' <<<"$states") != CANCELLED ]]; then
