@@ -10,10 +10,15 @@
 # Task K makes shard K of `shards` below, whatever the array's size, so a task
 # submitted again alone makes the same cards. To change the count, change
 # `shards` and the --array line (0 to shards-1) together.
+#
+# Memory: each task reads the whole list and remembers every distinct name
+# once (a repeat belongs to its first line's shard): about 80 MB per million
+# names, on top of about 12 MB for the card in hand (measured, docs/batch.md).
+# 1G is enough for lists of up to 10 million names.
 #SBATCH --job-name=greetcards
 #SBATCH --array=0-3
 #SBATCH --cpus-per-task=1
-#SBATCH --mem=128M
+#SBATCH --mem=1G
 #SBATCH --requeue
 set -euo pipefail
 shards=4

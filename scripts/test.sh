@@ -21,6 +21,12 @@ tests/package/installed_deb.sh build
 echo "== scripts/install-missing.sh while another program holds the dpkg lock"
 tests/scripts/install_missing_lock.sh
 
+echo "== Many machines: deploy/cards-array.sbatch on a one-node Slurm cluster, the parallel recipe over ssh"
+# Each starts its own daemons from a temporary folder and stops them; each
+# says SKIPPED, and why, where this machine cannot run it.
+tests/cluster/slurm.sh build/bin/greetcard-render
+tests/cluster/ssh.sh build/bin/greetcard-render
+
 echo "== The x86-64 paths this processor does not take, under qemu"
 # Code picked at run time takes AVX-512 here; qemu's Haswell model has AVX2
 # and no AVX-512, its Nehalem model neither: the other two paths, the canvas
