@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the cluster tests (sourced): skipping, ports, waiting, stopping
 # what a test started, and comparing folders of cards.
 

@@ -21,8 +21,11 @@ sbatch_file=$root/deploy/cards-array.sbatch
 
 node_idle() { [[ $(sinfo -h -N -o %t 2>/dev/null) == idle ]]; }
 
+if [[ $(id -u) -ne 0 ]] && sudo -n true 2>/dev/null; then
+  exec sudo -n "$0" "$bin"
+fi
 if [[ $(id -u) -ne 0 ]]; then
-  skip "slurmd must run as root to start jobs, and this is user $(id -un)"
+  skip "slurmd must run as root to start jobs, and this is user $(id -un) without sudo"
 fi
 "$root/scripts/install-missing.sh" slurmctld slurmd slurm-client munge inotify-tools ||
   skip "the Slurm packages could not be installed"
@@ -41,6 +44,7 @@ cleanup() {
   stop_pids "${daemons[@]}"
   # Job steps (slurmstepd and what it ran) live in the spool folder or the
   # runs' folders: anything still working inside $work is ours.
+  # shellcheck disable=SC2046 # one pid a word
   stop_pids $(pids_inside "$work")
   if ((status != 0)); then
     echo "--- the daemons' logs" >&2
@@ -202,7 +206,7 @@ if ((sbatch_status != 1)); then
   echo "sbatch --wait should exit 1, the failed task's status" >&2
   exit 1
 fi
-reported=$(grep -l "invalid name" "$work/run1"/slurm-"${job}"_*.out | sed -E 's/.*_([0-9]+)\.out$/\1/')
+reported=$(grep -l "invalid name" "$work/run1/slurm-${job}_"*.out | sed -E 's/.*_([0-9]+)\.out$/\1/')
 if [[ $reported != "$invalid_task" ]]; then
   echo "the invalid line should be reported by task $invalid_task alone; reported by: ${reported:-none}" >&2
   exit 1
@@ -241,7 +245,7 @@ if [[ $(awk -v k="$task" '$1 == k { print $2 }' <<<"$states") != CANCELLED ]]; t
   echo "task $task should be CANCELLED" >&2
   exit 1
 fi
-left=$(ls "$work/run2/cards" | grep -v '\.bmp$' || true)
+left=$(find "$work/run2/cards" -type f ! -name '*.bmp')
 [[ -z $left ]] || { echo "files left half-written: $left" >&2; exit 1; }
 missing=$(comm -23 <(ls "$work/whole") <(ls "$work/run2/cards"))
 missing_count=$(grep -c . <<<"$missing" || true)
@@ -255,7 +259,7 @@ submit "$work/run2" --array="$task"
 stop_watching
 if ((sbatch_status != 0)); then
   echo "sbatch --wait --array=$task exited $sbatch_status" >&2
-  cat "$work/run2"/slurm-"${job}"_*.out >&2
+  cat "$work/run2/slurm-${job}_"*.out >&2
   exit 1
 fi
 made=$(sort "$work/run2/renamed.txt")

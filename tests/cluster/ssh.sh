@@ -17,8 +17,11 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 bin=$(realpath "${1:-$root/build/bin/greetcard-render}")
 . "$root/tests/cluster/common.sh"
 
+if [[ $(id -u) -ne 0 ]] && sudo -n true 2>/dev/null; then
+  exec sudo -n "$0" "$bin"
+fi
 if [[ $(id -u) -ne 0 ]]; then
-  skip "sshd and the private mounts of the two hosts need root, and this is user $(id -un)"
+  skip "sshd and the private mounts of the two hosts need root, and this is user $(id -un) without sudo"
 fi
 "$root/scripts/install-missing.sh" openssh-server openssh-client rsync parallel ||
   skip "openssh-server, rsync or parallel could not be installed"
@@ -38,6 +41,7 @@ cleanup() {
   local status=$?
   set +e
   stop_pids "${daemons[@]}"
+  # shellcheck disable=SC2046 # one pid a word
   stop_pids $(pids_inside "$work")
   ((made_run_sshd)) && rmdir /run/sshd
   rm -rf "$work"
@@ -82,6 +86,7 @@ start_host() {
   local port
   port=$(free_port)
   mkdir -p "$work/disk-$1/work" "$work/disk-$1/home"
+  # shellcheck disable=SC2016 # expanded by that sh
   unshare --mount --propagation private sh -c \
     'mount --bind "$1/work" "$2" && mount --bind "$1/home" "$3" && shift 3 && exec "$@"' sh \
     "$work/disk-$1" "$work/hosts-disk" "$home" \
