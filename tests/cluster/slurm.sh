@@ -118,10 +118,10 @@ echo "one-node Slurm cluster up in $SECONDS s: node $node, slurmctld on 127.0.0.
 shards=$(sed -nE 's/^shards=([0-9]+)$/\1/p' "$sbatch_file")
 [[ -n $shards ]] || { echo "no shards=N line in $sbatch_file" >&2; exit 1; }
 invalid="Not A Name"
-# 28 names ("guest b" to "guest ci": k's digits as letters), a blank line,
+# 40 names ("guest b" to "guest ea": k's digits as letters), a blank line,
 # a repeat and an invalid line among them.
 {
-  for k in $(seq 1 28); do
+  for k in $(seq 1 40); do
     echo "guest $(tr 0-9 a-j <<<"$k")"
     ((k == 5)) && echo ""
     ((k == 10)) && echo "guest c"
