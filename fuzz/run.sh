@@ -13,6 +13,7 @@ cd "$(dirname "$0")/.."
 budgets="
 canvas 60
 names 30
+card_urls 30
 "
 
 only=${1:-}

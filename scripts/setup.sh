@@ -3,7 +3,8 @@
 # (scripts/build-windows.sh and scripts/build-web.sh add their own.)
 set -euo pipefail
 # libfreetype-dev is for tools/glyphgen and its table check only; MPFR for the
-# elementary functions' checks only.
+# elementary functions' checks only; Boost (Beast, Asio) and OpenSSL's libcrypto for
+# greetcard-serve, curl for its tests.
 exec "$(dirname "$0")/install-missing.sh" \
   build-essential cmake ninja-build pkg-config \
   qt6-base-dev libgl-dev libfreetype-dev fonts-dejavu-core libcli11-dev zlib1g-dev \
@@ -12,4 +13,5 @@ exec "$(dirname "$0")/install-missing.sh" \
   xvfb xauth xdotool imagemagick time bc \
   python3 \
   libwebp-dev parallel qemu-user \
+  libboost-dev libssl-dev curl \
   emscripten node-acorn nodejs chromium

@@ -75,11 +75,10 @@ class Session : public std::enable_shared_from_this<Session> {
 
   void OnHeader(beast::error_code ec, std::size_t) {
     if (ec == http::error::header_limit) {
-      // The whole request line counts against the header limit, so an
-      // overlong target shows up here first.
-      const std::string_view start(static_cast<const char*>(buffer_.data().data()), buffer_.size());
-      const auto line_end = start.find("\r\n");
-      const bool long_target = line_end == std::string_view::npos || line_end > shared_->limits.max_target + 32;
+      // The request line counts against the header limit too: when it did
+      // not fit, the target is what was too long.
+      const auto target = parser_->get().target();
+      const bool long_target = target.empty() || target.size() > shared_->limits.max_target;
       return Refuse(long_target ? 414 : 431, long_target ? "the request target is longer than 2048 bytes"
                                                          : "the request headers are larger than 16 KB",
                     "-", "-");

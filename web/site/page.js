@@ -68,6 +68,18 @@
     return url.href;
   }
 
+  // Served by greetcard-serve (it adds this marker), the link to share is
+  // the card's own page, /c/NAME, which mail and chat apps can preview; on
+  // static hosting it is this page's ?name= link.
+  const service = document.querySelector('meta[name="greetcard-service"]');
+
+  function shareUrl(name, year) {
+    if (!service) return cardUrl(name, year);
+    const url = new URL(service.content + 'c/' + encodeURIComponent(name).replace(/%20/g, '+'), location.href);
+    if (year !== '') url.search = '?year=' + encodeURIComponent(year);
+    return url.href;
+  }
+
   function showFrame(msg) {
     // The rows that changed since the last frame, at the start of a buffer
     // that goes back to the worker for another frame.
@@ -141,8 +153,8 @@
         // Its frames, and how many took a new buffer rather than one from the pool.
         document.body.dataset.frames = `${msg.cardFrames} ${msg.freshBuffers} ${msg.pooledBuffers}`;
         status.textContent = 'the card for “' + cardName + '”';
-        linkInput.value = cardUrl(cardName, cardYear);
-        history.replaceState(null, '', linkInput.value);
+        linkInput.value = shareUrl(cardName, cardYear);
+        history.replaceState(null, '', cardUrl(cardName, cardYear));
         repeatButton.focus();
         break;
       case 'rejected':
