@@ -41,6 +41,17 @@ mkdir -p "$site"
 cp web/site/* "$site/"
 cp build-web/cmake/bin/card_worker.js build-web/cmake/bin/card_worker.wasm "$site/"
 
+# The service worker keeps the files below under a name that is a digest of
+# them all: every build that changes a file gets a fresh cache.
+files=$(cd "$site" && ls | grep -vx sw.js | LC_ALL=C sort)
+build=$(cd "$site" && sha256sum $files | sha256sum | cut -c1-16)
+list=$(printf "'%s', " ./ $files)
+sed -i "s|@BUILD@|$build|; s|@FILES@|${list%, }|" "$site/sw.js"
+if grep -q '@BUILD@\|@FILES@' "$site/sw.js"; then
+  echo "sw.js kept a placeholder" >&2
+  exit 1
+fi
+
 # Page weight: every file the page loads, gzip -9, as a first visit fetches them.
 total=0
 for f in "$site"/*; do

@@ -67,6 +67,8 @@ echo "== The web page in headless Chromium"
 scripts/build-web.sh
 node build-web/cmake/bin/golden_check.js tests/golden/cards.txt  # the whole table, WebAssembly
 tests/web/run.sh
+echo "== The web page audited by Lighthouse, mobile and desktop: accessibility, best practices, SEO 100"
+tests/web/lighthouse.sh
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGREETCARD_SANITIZE=ON \

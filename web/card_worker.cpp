@@ -115,7 +115,8 @@ EMSCRIPTEN_KEEPALIVE int gc_card(const char* utf8, int size, const char* year_te
   }
   if (!made) return 0;
   w.events.Flush(static_cast<int>(w.form.st.vis) + 1);
-  gc::web::PostDone(w.events.frames_posted(), emscripten_get_now() - start_ms);
+  gc::web::PostDone(w.events.frames_posted(), emscripten_get_now() - start_ms,
+                    w.form.st.t + gc::GreetingText(w.form.caption_year));
   return 1;
 }
 

@@ -23,8 +23,9 @@ EM_JS(void, gc_post_frame, (const void* rgba, int width, int top, int height, in
                pixels: buffer}, [buffer]);
 });
 EM_JS(void, gc_fill_frame_pool, (int whole_bytes), { gcFillFramePool(whole_bytes); });
-EM_JS(void, gc_post_done, (int frames, double worker_ms), {
-  postMessage({type: 'done', frames: frames, workerMs: worker_ms, cardFrames: gcCard.frames,
+EM_JS(void, gc_post_done, (int frames, double worker_ms, const char* caption), {
+  postMessage({type: 'done', frames: frames, workerMs: worker_ms, caption: UTF8ToString(caption),
+               cardFrames: gcCard.frames,
                freshBuffers: gcCard.freshBuffers, pooledBuffers: gcPooledFrames});
 });
 EM_JS(void, gc_post_rejected, (), { postMessage({type: 'rejected'}); });
@@ -113,7 +114,9 @@ void PostFrame(const std::uint32_t* rgba, int width, int top, int height, int ro
   gc_post_frame(rgba, width, top, height, rows_done, width * whole_height * 4);
 }
 void PrepareFrames(int width, int height) { gc_fill_frame_pool(width * height * 4); }
-void PostDone(int frames, double worker_ms) { gc_post_done(frames, worker_ms); }
+void PostDone(int frames, double worker_ms, const std::string& caption) {
+  gc_post_done(frames, worker_ms, caption.c_str());
+}
 void PostRejected() { gc_post_rejected(); }
 void PostSaved(const std::string& file_name, const std::vector<std::uint8_t>& bytes) {
   gc_post_saved(file_name.c_str(), bytes.data(), static_cast<int>(bytes.size()));

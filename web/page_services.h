@@ -103,7 +103,9 @@ void PostFrame(const std::uint32_t* rgba, int width, int top, int height, int ro
 // ahead: a new one costs a few milliseconds of page faults, which a card
 // would otherwise pay at every frame.
 void PrepareFrames(int width, int height);
-void PostDone(int frames, double worker_ms);
+// The card is finished; `caption` is the line printed on it, which the page
+// gives the canvas as its text alternative.
+void PostDone(int frames, double worker_ms, const std::string& caption);
 void PostRejected();
 void PostSaved(const std::string& file_name, const std::vector<std::uint8_t>& bytes);
 void PostMessageBox(const std::string& text);

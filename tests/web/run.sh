@@ -2,8 +2,9 @@
 # Runs the web page's tests in headless Chromium against build-web/site/,
 # served from 127.0.0.1. The expected BMP digests are the golden table's
 # (tests/golden/cards.txt), for the names in tests/web/names.txt: one per
-# brush mode.
-#   tests/web/run.sh [--measure [--runs N]] [--screenshot FILE]
+# brush mode. The last test stops the server: the page, once visited, works
+# offline.
+#   tests/web/run.sh [--measure [--runs N]] [--screenshot FILE] [--phone-screenshot FILE]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
@@ -24,6 +25,7 @@ while (($#)); do
       extra+=(--measure "$root/build/bin/card_time" --baseline "$root/build-baseline/bin/card_time"
               --info "$render") ;;
     --screenshot) extra+=(--screenshot "$(realpath -m "$2")"); shift ;;
+    --phone-screenshot) extra+=(--phone-screenshot "$(realpath -m "$2")"); shift ;;
     --runs) extra+=(--runs "$2"); shift ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
@@ -33,8 +35,9 @@ done
 work=$(mktemp -d)
 server=""
 cleanup() {
-  # The server ends by our signal: its status is not the tests'.
-  if [[ -n $server ]]; then kill "$server" 2>/dev/null; wait "$server" 2>/dev/null || true; fi
+  # The server ends by our signal, or already did by the offline test's:
+  # its status is not the tests'.
+  if [[ -n $server ]]; then kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -63,4 +66,4 @@ done
 
 node --experimental-websocket --no-warnings tests/web/web_test.mjs \
   --url "http://127.0.0.1:$port/" --expected "$work/expected.txt" \
-  --year-name "ana novak" --year 2026 --year-digest "$year_digest" "${extra[@]}"
+  --year-name "ana novak" --year 2026 --year-digest "$year_digest" --server-pid "$server" "${extra[@]}"

@@ -121,8 +121,11 @@ browser.on('Network.requestWillBeSent', (p) => requests.push(p.request.url));
 let workerSession = null;  // the card worker's, while it runs
 browser.on('Target.attachedToTarget', async (p) => {
   if (p.targetInfo.type === 'worker') workerSession = p.sessionId;
-  await browser.send('Network.enable', {}, p.sessionId).catch(() => {});
+  // Sent at once, in this order: a service worker answers Network.enable
+  // only once it runs.
+  const watched = browser.send('Network.enable', {}, p.sessionId).catch(() => {});
   await browser.send('Runtime.runIfWaitingForDebugger', {}, p.sessionId).catch(() => {});
+  await watched;
 });
 await browser.send('Browser.setDownloadBehavior',
   {behavior: 'allowAndName', downloadPath: downloads, eventsEnabled: true});
@@ -308,7 +311,7 @@ await test('a rejected name at the prompt asks again, empty, with the same two l
     await waitPrompt();
     const s = await state();
     equal(s.name, '', `prompt empty after ${what}`);
-    equal(s.busy, 'false', `not busy after ${what}`);
+    equal(s.busy, 'true', `still no card, so still busy, after ${what}`);
     check(await blankCanvas(), `nothing drawn after ${what}`);
     equal(await page.eval(`document.querySelector('label[for=name]').innerText`), lines, `lines after ${what}`);
   }
@@ -323,7 +326,7 @@ await test('a bad ?name= opens the prompt with nothing drawn and is never markup
     await page.navigate(pageUrl('?' + new URLSearchParams({name}).toString()));
     await waitPrompt();
     const s = await state();
-    equal(s.busy, 'false', `not busy for ${what}`);
+    equal(s.busy, 'true', `no card, so busy, for ${what}`);
     check(await blankCanvas(), `nothing drawn for ${what}`);
     equal(await page.eval(`document.querySelectorAll('img').length`), 0, `no element from ${what}`);
     equal(await page.eval('document.title'), 'Greeting card', `no script from ${what}`);
@@ -380,7 +383,7 @@ await test('the page handles input while a card builds; "exit" ends it at once',
   await page.waitFor(`location.search === '' && document.readyState === 'complete'`);
   await waitPrompt();
   const s = await state();
-  equal(s.busy, 'false', 'exit leads to the prompt, not busy');
+  equal(s.busy, 'true', 'exit leads to the prompt, with no card, so busy');
   check(await blankCanvas(), 'exit leads to an empty canvas');
 });
 
@@ -399,6 +402,219 @@ await test('at a phone\'s width the card is shown smaller, with the same pixels'
   equal(await canvasDigest(), sha256(bmpRgb(file.bytes).rgb), 'canvas against the BMP at phone width');
   await page.send('Emulation.setDeviceMetricsOverride', {width: 800, height: 600, deviceScaleFactor: 1, mobile: false});
 });
+
+// The greeting line a card carries, as its text alternative gives it.
+const captionOf = (name, year = '2011') => `${name}, I wish you a happy new year ${year} www.example.org`;
+
+// Every value the canvas's aria-busy takes from the moment the parser makes
+// it, each with whether the canvas was still empty then and its label.
+const busyRecorder = `(() => {
+  const log = [];
+  window.busyLog = log;
+  const blank = (c) => c.getContext('2d').getImageData(0, 0, c.width, c.height).data.every((v) => v === 0);
+  new MutationObserver((records) => {
+    for (const r of records) {
+      for (const n of r.type === 'childList' ? r.addedNodes : [r.target]) {
+        if (n.id === 'card') log.push({busy: n.getAttribute('aria-busy'), blank: blank(n), label: n.getAttribute('aria-label')});
+      }
+    }
+  }).observe(document, {subtree: true, childList: true, attributes: true, attributeFilter: ['aria-busy']});
+})();`;
+async function withNewDocumentScript(source, fn) {
+  const {identifier} = await page.send('Page.addScriptToEvaluateOnNewDocument', {source});
+  try {
+    return await fn();
+  } finally {
+    await page.send('Page.removeScriptToEvaluateOnNewDocument', {identifier});
+  }
+}
+
+await test('the canvas says it is busy from its first paint until a card is on it, never over an empty picture', async () => {
+  await withNewDocumentScript(busyRecorder, async () => {
+    const {name} = expected[0];
+    await page.navigate(pageUrl('?' + new URLSearchParams({name}).toString()));
+    await waitIdle();
+    let log = await page.eval('busyLog');
+    equal(log[0]?.busy, 'true', 'aria-busy as the parser makes the canvas, for a card\'s link');
+    check(log.every((e) => e.busy === 'true' || !e.blank), `"finished" said over an empty canvas: ${JSON.stringify(log)}`);
+    equal(log.at(-1).busy, 'false', 'aria-busy once the card is drawn');
+    equal(log.at(-1).label, `greeting card for “${name}”, with the line “${captionOf(name)}”`, 'the label of the finished card');
+    // The page without a name: busy at the prompt and after a refused name,
+    // until its first card.
+    await page.navigate(pageUrl());
+    await enterName('Not Lowercase');
+    await waitPrompt();
+    equal((await state()).busy, 'true', 'busy with no card, after a refused name');
+    await enterName(name);
+    await waitIdle();
+    log = await page.eval('busyLog');
+    check(log.every((e) => e.busy === 'true' || !e.blank), `"finished" said over an empty canvas: ${JSON.stringify(log)}`);
+    equal(log.at(-1).busy, 'false', 'aria-busy once the typed card is drawn');
+  });
+});
+
+// The accessibility tree as Chromium gives it to a screen reader.
+async function axTree() {
+  await page.send('Accessibility.enable');
+  const {nodes} = await page.send('Accessibility.getFullAXTree');
+  const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+  const prop = (n, key) => n.properties?.find((p) => p.name === key)?.value?.value;
+  const text = (n) => n.role?.value === 'StaticText' ? n.name?.value ?? ''
+    : (n.childIds ?? []).map((id) => byId.has(id) ? text(byId.get(id)) : '').join('');
+  return {nodes: nodes.filter((n) => !n.ignored), prop, text};
+}
+
+await test('a screen reader meets the card: the canvas an image with its caption, "card ready" in the live region, every control named', async () => {
+  const name = args['year-name'], year = args['year'];
+  await page.navigate(pageUrl('?' + new URLSearchParams({name, year}).toString()));
+  await waitIdle();
+  const {nodes, prop, text} = await axTree();
+  const image = nodes.find((n) => n.role?.value === 'image');
+  check(image, 'the canvas is an image in the accessibility tree');
+  equal(image.name?.value, `greeting card for “${name}”, with the line “${captionOf(name, year)}”`, 'the image\'s name');
+  check(!prop(image, 'busy'), 'the finished card is not busy');
+  const live = nodes.find((n) => n.role?.value === 'status');
+  check(live && prop(live, 'live') === 'polite', 'a polite live region');
+  equal(text(live), `card ready: the card for “${name}”`, 'the live region\'s text');
+  // Every control, with a card and at the prompt, has a name.
+  const named = (tree) => {
+    const controls = tree.nodes.filter((n) => ['button', 'textbox', 'link', 'progressbar'].includes(n.role?.value));
+    return {count: controls.length, unnamed: controls.filter((n) => !n.name?.value?.trim()).map((n) => n.role.value)};
+  };
+  const withCard = named({nodes});
+  check(withCard.count >= 6, `controls in the tree with a card: ${withCard.count}`);
+  equal(withCard.unnamed.join(', '), '', 'controls without a name, with a card');
+  await page.eval(`document.getElementById('repeat').click()`);
+  await waitPrompt();
+  const atPrompt = named(await axTree());
+  check(atPrompt.count >= 9, `controls in the tree at the prompt: ${atPrompt.count}`);
+  equal(atPrompt.unnamed.join(', '), '', 'controls without a name, at the prompt');
+  await enterName(name);
+  await waitIdle();
+  // Each control the keyboard reaches shows where the focus is.
+  const seen = new Set();
+  for (let k = 0; k < 12; ++k) {
+    await page.press('Tab');
+    const f = await page.eval(`(() => { const e = document.activeElement, s = getComputedStyle(e);
+      return {id: e.id || e.tagName, outline: s.outlineStyle, width: parseFloat(s.outlineWidth)}; })()`);
+    if (f.id === 'BODY') continue;
+    seen.add(f.id);
+    check(f.outline !== 'none' && f.width >= 2, `no visible focus on ${f.id}: ${JSON.stringify(f)}`);
+  }
+  for (const id of ['repeat', 'save', 'save-png', 'exit', 'link', 'copy']) check(seen.has(id), `Tab reaches #${id}`);
+});
+
+await test('with reduced motion the card appears when finished, with the same pixels', async () => {
+  await page.send('Emulation.setEmulatedMedia', {features: [{name: 'prefers-reduced-motion', value: 'reduce'}]});
+  try {
+    const slow = [...measured].sort((a, b) => b[1][0] - a[1][0])[0]?.[0] ?? expected[0].name;
+    await page.navigate(pageUrl());
+    await enterName(slow);
+    // Frames have come while the card builds; its worker is held there
+    // (paused in the debugger) while the canvas is looked at: still empty.
+    await page.waitFor(`document.getElementById('progress').value > 0`);
+    const session = workerSession;
+    const paused = new Promise((resolve) => browser.on('Debugger.paused', (_, s) => { if (s === session) resolve(); }));
+    await browser.send('Debugger.enable', {}, session);
+    await browser.send('Debugger.pause', {}, session);
+    await Promise.race([paused, new Promise((_, reject) => setTimeout(() => reject(new Error('the worker never paused')), 20000))]);
+    const mid = await page.eval(`[document.getElementById('card').getAttribute('aria-busy'),
+      document.getElementById('progress').value]`);
+    const empty = await blankCanvas();
+    await browser.send('Debugger.resume', {}, session);
+    await browser.send('Debugger.disable', {}, session);
+    equal(mid[0], 'true', `busy while held at ${mid[1]} rows`);
+    check(empty, `a row of the card was shown before it was finished (${mid[1]} rows)`);
+    await waitIdle();
+    check(!(await blankCanvas()), 'the card is shown when finished');
+    const file = await saveByKeyboard();
+    equal(sha256(file.bytes), expected.find((e) => e.name === slow).digest, `BMP digest of "${slow}"`);
+    equal(await canvasDigest(), sha256(bmpRgb(file.bytes).rgb), 'canvas against the BMP with reduced motion');
+  } finally {
+    await page.send('Emulation.setEmulatedMedia', {features: []});
+  }
+});
+
+// Web Share as a phone has it: canShare says yes to PNG files, share keeps
+// what it was given.
+const shareStub = (canShareFiles) => `(() => {
+  Object.defineProperty(navigator, 'canShare', {value: (data) => ${canShareFiles} && !!data && Array.isArray(data.files)});
+  Object.defineProperty(navigator, 'share', {value: async (data) => {
+    const base64 = (bytes) => {
+      let text = '';
+      for (let k = 0; k < bytes.length; k += 0x8000) text += String.fromCharCode(...bytes.subarray(k, k + 0x8000));
+      return btoa(text);
+    };
+    const files = await Promise.all(data.files.map(async (f) => ({name: f.name, type: f.type,
+      base64: base64(new Uint8Array(await f.arrayBuffer()))})));
+    window.shared = {url: data.url, files};
+  }});
+})();`;
+
+await test('"share" hands over the card\'s PNG and its link where files can be shared, and is absent elsewhere', async () => {
+  const {name, digest} = expected[0];
+  const query = '?' + new URLSearchParams({name}).toString();
+  for (const [what, stub] of [['no Web Share', ''], ['Web Share without files', shareStub(false)]]) {
+    await withNewDocumentScript(stub, async () => {
+      await page.navigate(pageUrl(query));
+      await waitIdle();
+      equal(await page.eval(`document.getElementById('share').hidden`), true, `"share" hidden with ${what}`);
+    });
+  }
+  await withNewDocumentScript(shareStub(true), async () => {
+    await page.navigate(pageUrl(query));
+    await waitIdle();
+    const bmp = await saveByKeyboard();
+    equal(sha256(bmp.bytes), digest, 'BMP digest');
+    await tabTo('share');
+    await page.press('Enter');
+    const shared = await page.waitFor('window.shared');
+    equal(shared.url, pageUrl(query), 'the shared link');
+    equal(shared.files.length, 1, 'one file shared');
+    equal(shared.files[0].type, 'image/png', 'the shared file\'s type');
+    check(/\.png$/.test(shared.files[0].name), `the shared file's name: ${shared.files[0].name}`);
+    const png = decodePng(Buffer.from(shared.files[0].base64, 'base64'));
+    equal(`${png.width}x${png.height}`, '700x525', 'shared PNG size');
+    check(png.rgb.equals(bmpRgb(bmp.bytes).rgb), 'the shared PNG\'s pixels differ from the card');
+    await page.waitFor(`document.getElementById('status').textContent === 'card shared'`);
+  });
+});
+
+await test('nothing moves on a phone while the page opens, the form shows or a card is painted', async () => {
+  await page.send('Emulation.setDeviceMetricsOverride', {width: 390, height: 844, deviceScaleFactor: 2, mobile: true});
+  try {
+    // Every shift from the document's start; read once the next frames are
+    // drawn (a shift is reported after the frame that shows it). Nothing is
+    // typed here, so all count: Chromium marks some as after input anyway.
+    const recorder = `window.shifts = [];
+      new PerformanceObserver((list) => { for (const e of list.getEntries()) shifts.push(e); })
+        .observe({type: 'layout-shift', buffered: true});`;
+    const total = () => page.eval(`new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() =>
+      setTimeout(() => r(shifts.reduce((sum, e) => sum + e.value, 0)), 300))))`);
+    await withNewDocumentScript(recorder, async () => {
+      await page.navigate(pageUrl());
+      await waitPrompt();
+      equal(await total(), 0, 'layout shift as the page opens at its prompt');
+      await page.navigate(pageUrl('?' + new URLSearchParams({name: expected[0].name}).toString()));
+      await waitIdle();
+      equal(await total(), 0, 'layout shift as a card\'s link opens and paints');
+    });
+  } finally {
+    await page.send('Emulation.setDeviceMetricsOverride', {width: 800, height: 600, deviceScaleFactor: 1, mobile: false});
+  }
+});
+
+if (args['phone-screenshot']) {
+  await test('screenshot of a finished card on a phone', async () => {
+    await page.send('Emulation.setDeviceMetricsOverride', {width: 390, height: 844, deviceScaleFactor: 1, mobile: true});
+    await page.navigate(pageUrl('?' + new URLSearchParams({name: 'ana novak'}).toString()));
+    await waitIdle();
+    await page.eval(`document.activeElement.blur()`);
+    const shot = await page.send('Page.captureScreenshot', {format: 'png'});
+    writeFileSync(args['phone-screenshot'], Buffer.from(shot.data, 'base64'));
+    await page.send('Emulation.setDeviceMetricsOverride', {width: 800, height: 600, deviceScaleFactor: 1, mobile: false});
+  });
+}
 
 if (args.screenshot) {
   await test('screenshot of a finished card', async () => {
@@ -484,6 +700,33 @@ await test('no request left the page\'s origin', async () => {
   check(requests.some((u) => u.endsWith('/card_worker.wasm')), 'the worker\'s requests were watched');
   const away = requests.filter((u) => !u.startsWith(base.origin + '/') && !u.startsWith('blob:' + base.origin + '/'));
   equal(away.join(' '), '', 'requests beyond the origin');
+});
+
+// Last: it stops the server.
+await test('after one visit the page works offline: the server stopped, it reloads and makes a golden card', async () => {
+  check(args['server-pid'], 'the server\'s process id (--server-pid)');
+  await page.navigate(pageUrl());
+  // The service worker has filled its cache and controls the page.
+  const cache = await page.waitFor(`navigator.serviceWorker.controller ? caches.keys() : null`, 30000, 50);
+  check(cache.length === 1 && /^greetcard-[0-9a-f]{16}$/.test(cache[0]), `the cache: ${JSON.stringify(cache)}`);
+  process.kill(Number(args['server-pid']), 'SIGTERM');
+  const down = await (async () => {
+    for (let k = 0; k < 100; ++k) {
+      if (!(await fetch(pageUrl()).then(() => true, () => false))) return true;
+      await new Promise((r) => setTimeout(r, 50));
+    }
+    return false;
+  })();
+  check(down, 'the server stopped');
+  await page.send('Page.reload');
+  await page.waitFor(`document.readyState === 'complete' && performance.getEntriesByType('navigation')[0].type === 'reload'`);
+  const {name, digest} = expected.at(-1);
+  await enterName(name);
+  await waitIdle();
+  const file = await saveByKeyboard();
+  equal(sha256(file.bytes), digest, `BMP digest of "${name}" offline`);
+  equal(await page.eval(`document.getElementById('link').value`),
+        pageUrl('?' + new URLSearchParams({name}).toString()), 'the link offered offline');
 });
 
 await browser.close();

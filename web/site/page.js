@@ -16,12 +16,35 @@
   const linkInput = document.getElementById('link');
   const copyButton = document.getElementById('copy');
   const progress = document.getElementById('progress');
+  const shareButton = document.getElementById('share');
+  const script = document.currentScript;
 
   const worker = new Worker('card_worker.js');
   let state = 'starting';  // prompting, building, idle, ended
   let cardName = '';       // the name of the card on the canvas (or being made)
   let cardYear = '';       // the year its caption wishes for, as typed ('' = the card's own)
   let wantPng = false;     // the save in progress is for a PNG
+  // Whether the canvas shows a finished card: until then it says it is busy,
+  // so that neither a script nor a screen reader takes an empty or half-made
+  // picture for the card.
+  let cardShown = false;
+  // With reduced motion the frames are kept here and the card is shown
+  // whole when it is finished (the same pixels).
+  let held = null;
+  let lastAnnounced = 0;  // when the status last told the progress (ms)
+  let sharePng = null;    // the finished card as a PNG file, once asked for
+
+  // The share sheet takes the card's PNG where the browser says it can share
+  // files; elsewhere there is no "share" button.
+  const canShareFiles = (() => {
+    try {
+      return typeof navigator.canShare === 'function' && typeof navigator.share === 'function' &&
+        navigator.canShare({files: [new File([new Uint8Array(0)], 'card.png', {type: 'image/png'})]});
+    } catch (err) {
+      return false;
+    }
+  })();
+  shareButton.hidden = !canShareFiles;
 
   function setState(next) {
     state = next;
@@ -30,8 +53,9 @@
     saveButton.disabled = !idle;
     savePngButton.disabled = !idle;
     copyButton.disabled = !idle;
-    canvas.setAttribute('aria-busy', next === 'building' ? 'true' : 'false');
-    progress.hidden = next !== 'building';
+    shareButton.disabled = !idle;
+    canvas.setAttribute('aria-busy', next === 'building' || !cardShown ? 'true' : 'false');
+    progress.classList.toggle('invisible', next !== 'building');
   }
 
   // The name prompt: the same two lines every time, starting empty.
@@ -52,8 +76,11 @@
     cardYear = year;
     form.hidden = true;
     setState('building');
+    status.classList.remove('report');
     status.textContent = 'painting…';
+    lastAnnounced = performance.now();
     progress.value = 0;
+    held = matchMedia('(prefers-reduced-motion: reduce)').matches ? heldCanvas() : null;
     performance.clearMarks('card-start');
     performance.mark('card-start');
     worker.postMessage({type: 'card', name: name, year: year, time: localTime()});
@@ -80,15 +107,45 @@
     return url.href;
   }
 
+  // A canvas off the page for the frames of a card shown whole when done.
+  function heldCanvas() {
+    const c = document.createElement('canvas');
+    c.width = canvas.width;
+    c.height = canvas.height;
+    return c.getContext('2d', {willReadFrequently: true});
+  }
+
   function showFrame(msg) {
     // The rows that changed since the last frame, at the start of a buffer
-    // that goes back to the worker for another frame.
+    // that goes back to the worker for another frame. A card's first frame
+    // has all its rows.
     if (msg.height > 0) {
       const rgba = new Uint8ClampedArray(msg.pixels, 0, msg.width * msg.height * 4);
-      ctx.putImageData(new ImageData(rgba, msg.width, msg.height), 0, msg.top);
+      (held || ctx).putImageData(new ImageData(rgba, msg.width, msg.height), 0, msg.top);
+      if (!held && cardShown) {
+        cardShown = false;  // the card before is being painted over
+        canvas.setAttribute('aria-label', 'greeting card, being painted');
+      }
     }
     worker.postMessage({type: 'buffer', pixels: msg.pixels}, [msg.pixels]);
     progress.value = msg.rows;
+    // A long card tells how far it is, at most once a second.
+    const now = performance.now();
+    if (now - lastAnnounced >= 1000) {
+      lastAnnounced = now;
+      status.textContent = `painting… ${Math.floor(100 * msg.rows / progress.max)}%`;
+    }
+  }
+
+  function showCard(caption) {
+    if (held) {
+      ctx.putImageData(held.getImageData(0, 0, canvas.width, canvas.height), 0, 0);
+      held = null;
+    }
+    cardShown = true;
+    sharePng = null;
+    canvas.setAttribute('aria-label', 'greeting card for “' + cardName + '”, with the line “' +
+      caption.replace(/\s+/g, ' ').trim() + '”');
   }
 
   function download(blob, fileName) {
@@ -146,19 +203,23 @@
         showFrame(msg);
         break;
       case 'done':
+        showCard(msg.caption);
         setState('idle');
         performance.measure('card', 'card-start');
         // The worker's own share of it, frames included: the rest is messages and painting.
         document.body.dataset.workerMs = String(msg.workerMs);
         // Its frames, and how many took a new buffer rather than one from the pool.
         document.body.dataset.frames = `${msg.cardFrames} ${msg.freshBuffers} ${msg.pooledBuffers}`;
-        status.textContent = 'the card for “' + cardName + '”';
+        status.textContent = 'card ready: the card for “' + cardName + '”';
         linkInput.value = shareUrl(cardName, cardYear);
         history.replaceState(null, '', cardUrl(cardName, cardYear));
+        // Made now, so that "share" hands it over while the tap still counts.
+        if (canShareFiles) cardFile().catch(() => {});
         repeatButton.focus();
         break;
       case 'rejected':
         // As the desktop prompt does: no message, the prompt again, empty.
+        held = null;
         status.textContent = '';
         prompt();
         break;
@@ -170,11 +231,13 @@
         break;
       }
       case 'message':
+        status.classList.add('report');
         status.textContent = msg.text;
         break;
       case 'failure':
         // A failure that reaches a button ends the program on the desktop too.
         setState('ended');
+        status.classList.add('report');
         status.textContent = 'Run-time error ' + msg.number + ': ' + msg.description +
           '. The card has stopped; “exit” starts again.';
         break;
@@ -196,6 +259,28 @@
   }
   saveButton.addEventListener('click', () => save(false));
   savePngButton.addEventListener('click', () => save(true));
+  // The PNG is made from the canvas, which holds the card's pixels.
+  function cardFile() {
+    if (!sharePng) {
+      const fileName = 'greeting-card-' + cardName.replace(/ /g, '-') + '.png';
+      sharePng = new Promise((resolve, reject) => canvas.toBlob((blob) => {
+        if (blob) resolve(new File([blob], fileName, {type: 'image/png'}));
+        else reject(new Error('no PNG'));
+      }, 'image/png'));
+    }
+    return sharePng;
+  }
+  shareButton.addEventListener('click', async () => {
+    if (state !== 'idle') return;
+    try {
+      const file = await cardFile();
+      await navigator.share({files: [file], title: 'Greeting card', url: linkInput.value});
+      status.textContent = 'card shared';
+    } catch (err) {
+      // Closing the share sheet is no failure.
+      if (err && err.name !== 'AbortError') status.textContent = 'the card could not be shared; save it instead';
+    }
+  });
   copyButton.addEventListener('click', async () => {
     try {
       await navigator.clipboard.writeText(linkInput.value);
@@ -212,4 +297,12 @@
   const params = new URLSearchParams(location.search);
   if (params.has('name')) makeCard(params.get('name'), params.get('year') ?? '');
   else prompt();
+
+  // After one visit the page works offline: the service worker beside this
+  // script keeps the site's files.
+  if ('serviceWorker' in navigator && script) {
+    addEventListener('load', () => {
+      navigator.serviceWorker.register(new URL('sw.js', script.src)).catch(() => {});
+    });
+  }
 })();
