@@ -19,7 +19,7 @@ bin=$(realpath "${1:-$root/build/bin/greetcard-render}")
 sbatch_file=$root/deploy/cards-array.sbatch
 . "$root/tests/cluster/common.sh"
 
-node_idle() { [[ $(sinfo -h -N -o %t 2>/dev/null) == idle ]]; }
+node_idle() { [[ $(timeout 10 sinfo -h -N -o %t 2>/dev/null) == idle ]]; }
 
 if [[ $(id -u) -ne 0 ]] && sudo -n true 2>/dev/null; then
   exec sudo -n "$0" "$bin"
@@ -37,9 +37,11 @@ daemons=()
 cleanup() {
   local status=$?
   set +e
-  if [[ -n ${SLURM_CONF:-} && -S $work/munge.socket ]]; then
-    scancel --quiet --full "--partition=test" 2>/dev/null
-    for _ in {1..50}; do [[ -z $(squeue -h 2>/dev/null) ]] && break; sleep 0.2; done
+  # Jobs still there are cancelled while slurmctld can (a Ctrl+C stops the
+  # daemons too: then their steps are stopped below).
+  if [[ -n ${ctld:-} ]] && kill -0 "$ctld" 2>/dev/null; then
+    timeout 10 scancel --quiet --full "--partition=test" 2>/dev/null
+    for _ in {1..50}; do [[ -z $(timeout 5 squeue -h 2>/dev/null) ]] && break; sleep 0.2; done
   fi
   stop_pids "${daemons[@]}"
   # Job steps (slurmstepd and what it ran) live in the spool folder or the
@@ -104,9 +106,12 @@ PartitionName=test Nodes=$node Default=YES MaxTime=INFINITE State=UP
 EOF
 touch "$work/plugstack.conf"
 export SLURM_CONF=$work/slurm.conf
-slurmctld -D -i -f "$SLURM_CONF" >>"$work/slurmctld.out" 2>&1 &
-daemons+=($!)
-slurmd -D -f "$SLURM_CONF" >>"$work/slurmd.out" 2>&1 &
+# Started from $work, so that the job steps slurmd starts (slurmstepd) are
+# working in it too, and found by the cleanup if a run is cut short.
+(cd "$work" && exec slurmctld -D -i -f "$SLURM_CONF") >>"$work/slurmctld.out" 2>&1 &
+ctld=$!
+daemons+=("$ctld")
+(cd "$work" && exec slurmd -D -f "$SLURM_CONF") >>"$work/slurmd.out" 2>&1 &
 daemons+=($!)
 if ! wait_for "the node to be idle" 30 node_idle; then
   tail -n 20 "$work"/*.log "$work"/*.out >&2
@@ -149,8 +154,10 @@ submit() {
   local folder=$1
   shift
   sbatch_status=0
-  (cd "$folder" && PATH=$(dirname "$bin"):$PATH timeout 90 sbatch --wait --parsable "$@" "$sbatch_file") \
-    >"$folder/sbatch.out" 2>&1 || sbatch_status=$?
+  # In the background, so that Ctrl+C or a TERM ends the test at once.
+  (cd "$folder" && PATH=$(dirname "$bin"):$PATH exec timeout 90 sbatch --wait --parsable "$@" "$sbatch_file") \
+    >"$folder/sbatch.out" 2>&1 &
+  wait $! || sbatch_status=$?
   job=$(grep -m1 -E '^[0-9]+' "$folder/sbatch.out" | cut -d';' -f1)
   if ((sbatch_status == 124)); then
     echo "sbatch --wait $* did not return within 90 s" >&2
@@ -160,7 +167,7 @@ submit() {
   # hand (state COMPLETING): wait until no task of the job is left.
   wait_for "job $job's last task to end" 30 job_ended "$job"
 }
-job_ended() { [[ -z $(squeue -h -j "$1") ]]; }
+job_ended() { [[ -z $(timeout 10 squeue -h -j "$1") ]]; }
 
 # Watches cards/ of folder $1: one line per card renamed into place, in
 # $1/renamed.txt, until stop_watching.
@@ -177,7 +184,7 @@ stop_watching() { stop_pids "$watcher"; wait "$watcher" 2>/dev/null || true; }
 # The field $2 of each task of job $1 as "task value" lines, while Slurm
 # still knows the job (MinJobAge).
 task_field() {
-  scontrol -o show job "$1" | awk -v f="$2" '{
+  timeout 10 scontrol -o show job "$1" | awk -v f="$2" '{
     task = value = ""
     for (i = 1; i <= NF; i++) {
       if ($i ~ /^ArrayTaskId=/) task = substr($i, 13)
@@ -236,7 +243,7 @@ submit "$work/run2" &
 submitter=$!
 wait_for "task $task's first card" 60 task_started_cards
 job=$(grep -m1 -E '^[0-9]+' "$work/run2/sbatch.out" | cut -d';' -f1)
-scancel "${job}_${task}"
+timeout 10 scancel "${job}_${task}"
 wait "$submitter" || true
 wait_for "job $job's last task to end" 30 job_ended "$job"
 states=$(task_field "$job" JobState)

@@ -134,7 +134,10 @@ command=${recipe//\/tmp\/greetcards/$work/hosts-disk/greetcards}
 echo "running in a folder holding names.txt and hosts:"
 echo "$command" | sed 's/^/  /'
 status=0
-(cd "$work/local" && HOME=$work/home PARALLEL_SSH=$ssh_client timeout 150 bash -e -c "$command") || status=$?
+# In the background, so that Ctrl+C or a TERM ends the test at once (the
+# cleanup stops what is still working in $work).
+(cd "$work/local" && HOME=$work/home PARALLEL_SSH=$ssh_client exec timeout 150 bash -e -c "$command") &
+wait $! || status=$?
 if ((status != 0)); then
   echo "the recipe exited $status$( ((status == 124)) && echo ": it took more than 150 s")" >&2
   exit 1
