@@ -2,7 +2,6 @@
 
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <cstdio>
@@ -43,6 +42,8 @@ bool IsHttpError(const beast::error_code& ec) { return ec.category() == http::ma
 
 class Session : public std::enable_shared_from_this<Session> {
  public:
+  // Each connection lives on one io_context, run by one thread: its
+  // handlers never run at the same time.
   Session(tcp::socket&& socket, std::shared_ptr<HttpShared> shared) : stream_(std::move(socket)), shared_(std::move(shared)) {
     shared_->connections.fetch_add(1);
   }
@@ -69,6 +70,11 @@ class Session : public std::enable_shared_from_this<Session> {
   void ReadHeader() {
     parser_.emplace();
     parser_->header_limit(static_cast<std::uint32_t>(shared_->limits.max_header));
+    // A request mostly arrives whole in one read: what is here is parsed
+    // first, and only an incomplete header waits for more.
+    beast::error_code ec;
+    buffer_.consume(parser_->put(buffer_.data(), ec));
+    if (ec != http::error::need_more) return OnHeader(ec, 0);
     stream_.expires_after(shared_->limits.request_timeout);
     http::async_read_header(stream_, buffer_, *parser_, beast::bind_front_handler(&Session::OnHeader, shared_from_this()));
   }
@@ -146,6 +152,8 @@ class Session : public std::enable_shared_from_this<Session> {
     res.set(http::field::server, "greetcard-serve/" GREETCARD_VERSION);
     if (!reply.content_type.empty()) res.set(http::field::content_type, reply.content_type);
     res.set("X-Content-Type-Options", "nosniff");
+    if (reply.file) res.set(http::field::etag, reply.file->etag);
+    if (reply.cache_control) res.set(http::field::cache_control, reply.cache_control);
     for (const auto& [name, value] : reply.headers) res.set(name, value);
     res.keep_alive(keep_alive_ && !close && !shared_->stopping);
   }
@@ -153,8 +161,8 @@ class Session : public std::enable_shared_from_this<Session> {
   void Send(Reply reply, bool close) {
     shared_->service.metrics().CountRequest(reply.route, reply.status);
     const std::size_t size = reply.file ? reply.file->bytes.size() : reply.body.size();
-    Log(reply.status, size);
     const bool no_body = reply.status == 304 || reply.status == 204;
+    Log(reply.status, no_body ? 0 : size);
     if (head_ || no_body) {
       auto res = std::make_shared<http::response<http::empty_body>>();
       Prepare(*res, reply, close);
@@ -221,10 +229,12 @@ class Session : public std::enable_shared_from_this<Session> {
 
 }  // namespace
 
+// Accepts on the first io_context and hands the connections to all of them
+// in turn.
 class HttpServer::Listener : public std::enable_shared_from_this<HttpServer::Listener> {
  public:
-  Listener(net::io_context& io, const tcp::endpoint& at, std::shared_ptr<HttpShared> shared)
-      : io_(io), acceptor_(net::make_strand(io)), retry_(acceptor_.get_executor()), shared_(std::move(shared)) {
+  Listener(const std::vector<net::io_context*>& io, const tcp::endpoint& at, std::shared_ptr<HttpShared> shared)
+      : io_(io), acceptor_(*io.front()), retry_(acceptor_.get_executor()), shared_(std::move(shared)) {
     acceptor_.open(at.protocol());
     acceptor_.set_option(net::socket_base::reuse_address(true));
     acceptor_.bind(at);
@@ -233,7 +243,8 @@ class HttpServer::Listener : public std::enable_shared_from_this<HttpServer::Lis
 
   tcp::endpoint local_endpoint() const { return acceptor_.local_endpoint(); }
   void Accept() {
-    acceptor_.async_accept(net::make_strand(io_), beast::bind_front_handler(&Listener::OnAccept, shared_from_this()));
+    net::io_context& next = *io_[next_++ % io_.size()];
+    acceptor_.async_accept(next, beast::bind_front_handler(&Listener::OnAccept, shared_from_this()));
   }
   void Stop() {
     net::dispatch(acceptor_.get_executor(), [self = shared_from_this()] {
@@ -264,13 +275,15 @@ class HttpServer::Listener : public std::enable_shared_from_this<HttpServer::Lis
     Accept();
   }
 
-  net::io_context& io_;
+  const std::vector<net::io_context*> io_;
+  std::size_t next_ = 0;
   tcp::acceptor acceptor_;
   net::steady_timer retry_;
   std::shared_ptr<HttpShared> shared_;
 };
 
-HttpServer::HttpServer(net::io_context& io, const tcp::endpoint& at, Service& service, const HttpLimits& limits, bool log)
+HttpServer::HttpServer(const std::vector<net::io_context*>& io, const tcp::endpoint& at, Service& service,
+                       const HttpLimits& limits, bool log)
     : shared_(std::make_shared<HttpShared>(service, limits, log)),
       listener_(std::make_shared<Listener>(io, at, shared_)) {
   service.set_connections([shared = shared_] { return shared->connections.load(); });

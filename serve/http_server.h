@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "serve/service.h"
 
@@ -36,9 +37,11 @@ struct HttpShared {
 
 class HttpServer {
  public:
-  // Binds and listens at once (throws boost::system::system_error if it cannot).
-  HttpServer(boost::asio::io_context& io, const boost::asio::ip::tcp::endpoint& at, Service& service,
-             const HttpLimits& limits, bool log);
+  // Binds and listens at once (throws boost::system::system_error if it
+  // cannot). Connections are spread over the io_contexts, each meant to be
+  // run by one thread.
+  HttpServer(const std::vector<boost::asio::io_context*>& io, const boost::asio::ip::tcp::endpoint& at,
+             Service& service, const HttpLimits& limits, bool log);
   ~HttpServer();
 
   boost::asio::ip::tcp::endpoint local_endpoint() const;

@@ -8,6 +8,7 @@
 // SIGTERM or SIGINT: no new connections, the answers in hand are finished
 // (for at most 10 s), exit status 0.
 #include <CLI/CLI.hpp>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -122,7 +123,14 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  net::io_context io(static_cast<int>(io_threads));
+  // One io_context for each thread, so that no two threads contend for one.
+  std::vector<std::unique_ptr<net::io_context>> contexts;
+  std::vector<net::io_context*> io_list;
+  for (unsigned k = 0; k < io_threads; ++k) {
+    contexts.push_back(std::make_unique<net::io_context>(1));
+    io_list.push_back(contexts.back().get());
+  }
+  net::io_context& io = *io_list.front();
   boost::system::error_code bad_address;
   const auto address = net::ip::make_address(bind, bad_address);
   if (bad_address) {
@@ -144,7 +152,7 @@ int main(int argc, char** argv) {
   Service service(options);
   std::unique_ptr<HttpServer> server;
   try {
-    server = std::make_unique<HttpServer>(io, net::ip::tcp::endpoint(address, static_cast<unsigned short>(port)),
+    server = std::make_unique<HttpServer>(io_list, net::ip::tcp::endpoint(address, static_cast<unsigned short>(port)),
                                           service, limits, !quiet);
   } catch (const boost::system::system_error& e) {
     std::fprintf(stderr, "greetcard-serve: cannot listen on %s port %u: %s\n", bind.c_str(), port, e.code().message().c_str());
@@ -160,7 +168,10 @@ int main(int argc, char** argv) {
   net::steady_timer drain(io);
   const auto deadline_holder = std::make_shared<std::chrono::steady_clock::time_point>();
   std::function<void()> poll = [&] {
-    if (server->busy() == 0 || std::chrono::steady_clock::now() >= *deadline_holder) return io.stop();
+    if (server->busy() == 0 || std::chrono::steady_clock::now() >= *deadline_holder) {
+      for (auto* context : io_list) context->stop();
+      return;
+    }
     drain.expires_after(std::chrono::milliseconds(20));
     drain.async_wait([&](boost::system::error_code) { poll(); });
   };
@@ -175,7 +186,11 @@ int main(int argc, char** argv) {
   std::printf("listening on %s/\n", url.c_str());
   std::fflush(stdout);
   std::vector<std::thread> threads;
-  for (unsigned k = 1; k < io_threads; ++k) threads.emplace_back([&io] { io.run(); });
+  // The other io_contexts have no work until a connection comes: a guard
+  // keeps them running.
+  std::vector<net::executor_work_guard<net::io_context::executor_type>> guards;
+  for (auto* context : io_list) guards.push_back(net::make_work_guard(*context));
+  for (unsigned k = 1; k < io_threads; ++k) threads.emplace_back([context = io_list[k]] { context->run(); });
   io.run();
   for (auto& t : threads) t.join();
 

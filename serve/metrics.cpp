@@ -18,7 +18,7 @@ void Help(std::string& out, const char* name, const char* type, const char* help
 
 }  // namespace
 
-void Metrics::CountRequest(const std::string& route, unsigned status) {
+void Metrics::CountRequest(const char* route, unsigned status) {
   const std::lock_guard lock(mutex_);
   ++requests_[{route, status}];
 }
@@ -41,7 +41,7 @@ std::string Metrics::Text(const Gauges& gauges) const {
   const std::lock_guard lock(mutex_);
   Help(out, "greetcard_http_requests_total", "counter", "HTTP requests answered, by route and status.");
   for (const auto& [key, count] : requests_)
-    Sample(out, "greetcard_http_requests_total{route=\"" + key.first + "\",status=\"" + std::to_string(key.second) + "\"}",
+    Sample(out, "greetcard_http_requests_total{route=\"" + std::string(key.first) + "\",status=\"" + std::to_string(key.second) + "\"}",
            static_cast<double>(count));
   Help(out, "greetcard_render_seconds", "histogram", "Time to make one card file, encoding included.");
   for (std::size_t k = 0; k < kRenderBuckets.size(); ++k) {

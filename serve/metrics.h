@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace gc::serve {
@@ -25,7 +26,7 @@ class Metrics {
  public:
   // `route` is one of a few fixed words (the route table's), never text from
   // the request, so the number of series stays bounded.
-  void CountRequest(const std::string& route, unsigned status);
+  void CountRequest(const char* route, unsigned status);
   void ObserveRender(double seconds);
   void CountCacheHit() { cache_hits_.fetch_add(1, std::memory_order_relaxed); }
   void CountCacheMiss() { cache_misses_.fetch_add(1, std::memory_order_relaxed); }
@@ -40,7 +41,7 @@ class Metrics {
 
  private:
   mutable std::mutex mutex_;
-  std::map<std::pair<std::string, unsigned>, std::uint64_t> requests_;
+  std::map<std::pair<std::string_view, unsigned>, std::uint64_t> requests_;
   std::array<std::uint64_t, kRenderBuckets.size()> render_buckets_{};
   std::uint64_t render_count_ = 0;
   double render_sum_ = 0;

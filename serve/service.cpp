@@ -58,24 +58,24 @@ std::string MarkServed(std::string html) {
 
 }  // namespace
 
-Reply FileReply(const Ask& ask, std::shared_ptr<const CardBytes> file, std::string route, std::string cache_control) {
+Reply FileReply(const Ask& ask, std::shared_ptr<const CardBytes> file, const char* route, const char* cache_control) {
   Reply r;
-  r.route = std::move(route);
-  r.headers = {{"ETag", file->etag}, {"Cache-Control", std::move(cache_control)}};
+  r.route = route;
+  r.cache_control = cache_control;
   if (Matches(ask.if_none_match, file->etag)) {
     r.status = 304;
     r.content_type.clear();
-    return r;
+  } else {
+    r.content_type = file->content_type;
   }
-  r.content_type = file->content_type;
   r.file = std::move(file);
   return r;
 }
 
-Reply Service::Problem(unsigned status, std::string message, std::string route) {
+Reply Service::Problem(unsigned status, std::string message, const char* route) {
   Reply r;
   r.status = status;
-  r.route = std::move(route);
+  r.route = route;
   r.body = std::move(message) + "\n";
   return r;
 }
@@ -164,8 +164,8 @@ void Service::Page(const Ask& ask, std::string_view rest, const Answer& answer) 
   r.route = "page";
   r.content_type = "text/html; charset=utf-8";
   r.body = CardPageHtml({card.name, card.year, card.year_given, BaseUrl(ask), site_.present()});
-  r.headers = {{"Cache-Control", "public, max-age=86400"},
-               {"Vary", "Host"},
+  r.cache_control = "public, max-age=86400";
+  r.headers = {{"Vary", "Host"},
                {"Content-Security-Policy",
                 "default-src 'none'; img-src 'self'; style-src 'unsafe-inline'; base-uri 'none'; form-action 'none'"}};
   answer(std::move(r));
@@ -175,7 +175,7 @@ void Service::Health(const Ask&, std::string_view, const Answer& answer) {
   Reply r;
   r.route = "healthz";
   r.body = "ok";
-  r.headers = {{"Cache-Control", "no-store"}};
+  r.cache_control = "no-store";
   answer(std::move(r));
 }
 
@@ -190,7 +190,7 @@ void Service::MetricsText(const Ask&, std::string_view, const Answer& answer) {
   r.route = "metrics";
   r.content_type = "text/plain; version=0.0.4; charset=utf-8";
   r.body = metrics_.Text(g);
-  r.headers = {{"Cache-Control", "no-store"}};
+  r.cache_control = "no-store";
   answer(std::move(r));
 }
 

@@ -39,10 +39,13 @@ struct Ask {
 struct Reply {
   unsigned status = 200;
   std::string content_type = "text/plain; charset=utf-8";
-  std::string body;                       // small answers
-  std::shared_ptr<const CardBytes> file;  // or a shared file (then `body` is unused)
-  std::vector<std::pair<std::string, std::string>> headers;
-  std::string route;  // the metrics' label
+  std::string body;  // small answers
+  // Or a shared file, sent with its ETag (then `body` is unused); with 304
+  // only its tag goes out.
+  std::shared_ptr<const CardBytes> file;
+  const char* cache_control = nullptr;
+  std::vector<std::pair<std::string, std::string>> headers;  // any others
+  const char* route = "other";  // the metrics' label: a fixed word
 };
 using Answer = std::function<void(Reply)>;
 
@@ -55,7 +58,7 @@ class Service {
   void Handle(const Ask& ask, const Answer& answer);
 
   // For the HTTP layer's own answers (bad requests, wrong methods).
-  static Reply Problem(unsigned status, std::string message, std::string route = "other");
+  static Reply Problem(unsigned status, std::string message, const char* route = "other");
 
   Metrics& metrics() { return metrics_; }
   RenderQueue& renders() { return renders_; }
@@ -68,7 +71,7 @@ class Service {
   struct Route {
     std::string_view prefix;
     bool exact;
-    std::string route;
+    const char* route;
     void (Service::*handle)(const Ask& ask, std::string_view rest, const Answer& answer);
   };
   static const std::vector<Route>& Routes();
@@ -93,6 +96,6 @@ class Service {
 };
 
 // A reply with `file` for `ask`: 304 when the client holds it already.
-Reply FileReply(const Ask& ask, std::shared_ptr<const CardBytes> file, std::string route, std::string cache_control);
+Reply FileReply(const Ask& ask, std::shared_ptr<const CardBytes> file, const char* route, const char* cache_control);
 
 }  // namespace gc::serve
