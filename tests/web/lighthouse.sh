@@ -4,27 +4,33 @@
 # in the system Chromium. Accessibility, best practices and SEO must be 100
 # in both: these do not depend on the machine's speed. The performance
 # score and its metrics are printed as measured (a quiet CPU for those).
-#   tests/web/lighthouse.sh [--runs N] [--query '?name=...'] [--keep DIR]
-# --runs: each preset N times (default 1); --query: the page opened with it
-# (a card's link); --keep: the JSON reports are kept in DIR.
+#   tests/web/lighthouse.sh [--runs N] [--preset mobile|desktop] [--query '?name=...']
+#                           [--site DIR] [--keep DIR]
+# --runs: each preset N times (default 1); --preset: that one alone;
+# --query: the page opened with it (a card's link); --site: another build of
+# the site (to compare two in turn); --keep: the JSON reports are kept.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
 site=$root/build-web/site
-[[ -f $site/index.html ]] || { echo "no site: run scripts/build-web.sh" >&2; exit 1; }
 
-runs=1 query="" keep=""
+runs=1 query="" keep="" presets=(mobile desktop)
 while (($#)); do
   case $1 in
     --runs) runs=$2; shift ;;
+    --preset) presets=("$2"); shift ;;
+    --site) site=$(realpath -m "$2"); shift ;;
     --query) query=$2; shift ;;
     --keep) keep=$(realpath -m "$2"); shift ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
   shift
 done
+[[ -f $site/index.html ]] || { echo "no site in $site: run scripts/build-web.sh" >&2; exit 1; }
 
 scripts/install-missing.sh nodejs chromium
+# The node here brings its npm; Debian's own node has it as a package.
+command -v npm >/dev/null || scripts/install-missing.sh npm
 lh=tests/web/lighthouse
 want=$(node -p "require('./$lh/package.json').dependencies.lighthouse")
 have=$(node -p "try { require('./$lh/node_modules/lighthouse/package.json').version } catch { '' }")
@@ -56,7 +62,7 @@ url="http://127.0.0.1:$port/index.html$query"
 export CHROME_PATH=/usr/bin/chromium
 reports=()
 for ((r = 1; r <= runs; ++r)); do
-  for preset in mobile desktop; do
+  for preset in "${presets[@]}"; do
     out="$work/$preset-$r.json"
     args=()
     [[ $preset == desktop ]] && args+=(--preset=desktop)
