@@ -703,12 +703,18 @@ await test('no request left the page\'s origin', async () => {
 });
 
 // Last: it stops the server.
-await test('after one visit the page works offline: the server stopped, it reloads and makes a golden card', async () => {
+await test('installable, and after one visit the page works offline: the server stopped, it reloads and makes a golden card', async () => {
   check(args['server-pid'], 'the server\'s process id (--server-pid)');
   await page.navigate(pageUrl());
   // The service worker has filled its cache and controls the page.
   const cache = await page.waitFor(`navigator.serviceWorker.controller ? caches.keys() : null`, 30000, 50);
   check(cache.length === 1 && /^greetcard-[0-9a-f]{16}$/.test(cache[0]), `the cache: ${JSON.stringify(cache)}`);
+  // Installable: the manifest parses, and Chromium names nothing missing.
+  const manifest = await page.send('Page.getAppManifest');
+  equal(JSON.stringify(manifest.errors), '[]', 'the manifest\'s errors');
+  check(manifest.url.endsWith('/manifest.webmanifest'), `the manifest: ${manifest.url}`);
+  const {installabilityErrors} = await page.send('Page.getInstallabilityErrors');
+  equal(JSON.stringify(installabilityErrors), '[]', 'what keeps the page from being installed');
   process.kill(Number(args['server-pid']), 'SIGTERM');
   const down = await (async () => {
     for (let k = 0; k < 100; ++k) {
