@@ -138,19 +138,24 @@ fi
 # 2. Cards never seen before: the service against the renderer, same names.
 if [[ $sections == *" 2 "* ]]; then
 make_names "fresh" 200 >"$work/fresh.txt"
-start=$(date +%s.%N)
-"$bin/greetcard-render" --names "$work/fresh.txt" -d "$work/cli" -j 2 --format png -q
-cli_s=$(python3 -c "import time; print(time.time() - $start)")
+# Wall seconds, and CPU seconds of the renderer or the service.
+/usr/bin/time -f "%e %U %S" -o "$work/cli.time" \
+  "$bin/greetcard-render" --names "$work/fresh.txt" -d "$work/cli" -j 2 --format png -q
+read -r cli_s cli_user cli_sys <"$work/cli.time"
+cli_cpu=$(python3 -c "print($cli_user + $cli_sys)")
 start_serve --render-threads 2 --queue 1000
+cpu_before=$(cpu_s "$serve_pid")
 start=$(date +%s.%N)
 sed 's/ /+/g' "$work/fresh.txt" | xargs -P 8 -I{} curl -sf -o /dev/null "$url/card/{}.png"
 serve_s=$(python3 -c "import time; print(time.time() - $start)")
+serve_cpu=$(python3 -c "print($(cpu_s "$serve_pid") - $cpu_before)")
 stop_serve
-echo "| 200 new names, PNG | seconds | cards/s |"
-echo "|---|---|---|"
-echo "| greetcard-render --names -j 2 --format png | $(printf %.1f "$cli_s") | $(python3 -c "print(f'{200 / $cli_s:.1f}')") |"
-echo "| greetcard-serve --render-threads 2, 8 clients | $(printf %.1f "$serve_s") | $(python3 -c "print(f'{200 / $serve_s:.1f}')") |"
-echo "| ratio | | $(python3 -c "print(f'{$cli_s / $serve_s:.2f}')") |"
+per_card() { python3 -c "print(f'{$1 / 200:.3f}')"; }
+echo "| 200 new names, PNG | seconds | cards/s | CPU s per card |"
+echo "|---|---|---|---|"
+echo "| greetcard-render --names -j 2 --format png | $(printf %.1f "$cli_s") | $(python3 -c "print(f'{200 / $cli_s:.1f}')") | $(per_card "$cli_cpu") |"
+echo "| greetcard-serve --render-threads 2, 8 clients | $(printf %.1f "$serve_s") | $(python3 -c "print(f'{200 / $serve_s:.1f}')") | $(per_card "$serve_cpu") |"
+echo "| ratio (service / renderer) | | $(python3 -c "print(f'{$cli_s / $serve_s:.2f}')") | $(python3 -c "print(f'{$serve_cpu / $cli_cpu:.2f}')") |"
 echo
 
 fi
@@ -159,6 +164,8 @@ fi
 if [[ $sections == *" 3 "* ]]; then
 start_serve --render-threads 2 --queue 1000
 curl -sf -o /dev/null "$url/card/ana+novak.png"
+# The same first without renders, for comparison on a machine shared with others.
+quiet=$(wrk -t2 -c16 -d10s --latency "$url/card/ana+novak.png")
 make_names "busy" 3000 | sed 's/ /+/g' | xargs -P 4 -I{} curl -s -o /dev/null "$url/card/{}.png" &
 load_pid=$!
 sleep 2
@@ -169,12 +176,14 @@ kill "$load_pid" 2>/dev/null || true
 wait "$load_pid" 2>/dev/null || true
 load_pid=""
 stop_serve
-echo "| cached PNG while renders run (wrk -t2 -c16 -d10s, 4 clients asking for new cards) | |"
-echo "|---|---|"
-echo "| renders running when wrk started | $running |"
-echo "| new cards made during the run | $renders_done |"
-echo "| requests/s | $(awk '/^Requests\/sec:/ {print $2}' <<<"$out") |"
-for p in 50% 90% 99%; do echo "| latency $p | $(awk -v p=$p '$1 == p {print $2}' <<<"$out") |"; done
+echo "| cached PNG (wrk -t2 -c16 -d10s) | no renders | while 4 clients ask for new cards |"
+echo "|---|---|---|"
+echo "| renders running when wrk started | 0 | $running |"
+echo "| new cards made during the run | 0 | $renders_done |"
+echo "| requests/s | $(awk '/^Requests\/sec:/ {print $2}' <<<"$quiet") | $(awk '/^Requests\/sec:/ {print $2}' <<<"$out") |"
+for p in 50% 90% 99%; do
+  echo "| latency $p | $(awk -v p=$p '$1 == p {print $2}' <<<"$quiet") | $(awk -v p=$p '$1 == p {print $2}' <<<"$out") |"
+done
 echo
 
 fi
