@@ -38,6 +38,15 @@ echo "-- dependencies"
 depends=$(dpkg-deb -f "$deb" Depends)
 [[ $depends == *libqt6widgets6* && $depends == *libc6* ]] || fail "Depends lacks the libraries: $depends"
 [[ $depends != *-dev* ]] || fail "Depends names a development package: $depends"
+# Everything apt would install for it on a bare system (a dpkg status with
+# no package in it; simulated, nothing is fetched): runtime packages only.
+: >"$work/empty-status"
+apt-get -s -o Dir::State::status="$work/empty-status" install "$deb" >"$work/bare" 2>&1 ||
+  fail "apt-get cannot install the package on a bare system: $(tail -3 "$work/bare")"
+pulled=$(awk '$1 == "Inst" {print $2}' "$work/bare")
+[[ $pulled == *libqt6widgets6* ]] || fail "a bare system's install lacks Qt: $(head -c 300 "$work/bare")"
+dev=$(grep -e '-dev$' <<<"$pulled" || true)
+[[ -z $dev ]] || fail "on a bare system the package pulls development packages: $dev"
 
 if [[ $(id -u) -eq 0 ]]; then
   if dpkg-query -W -f='${Status}' greetcard 2>/dev/null | grep -q "install ok installed"; then
