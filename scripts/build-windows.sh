@@ -35,6 +35,6 @@ chmod 0644 "$pack/$folder"/*
 chmod 0755 "$pack/$folder"
 find "$pack" -exec touch -h -d "@$epoch" {} +
 # zip writes local times; UTC makes them the same on every machine.
-(cd "$pack" && TZ=UTC zip -q -X -D "../$zip_name" "$folder"/*.exe &&
+(cd "$pack" && TZ=UTC zip -q -X -D "../$zip_name" "$folder"/greetcard.exe "$folder"/greetcard-render.exe &&
   TZ=UTC zip -q -X -D -l "../$zip_name" "$folder"/FONT-LICENSE.txt "$folder"/README.txt)
 echo "Built $out/bin/greetcard.exe, $out/bin/greetcard-render.exe and $out/$zip_name"

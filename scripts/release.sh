@@ -15,6 +15,8 @@ cd "$(dirname "$0")/.."
 repo=$PWD
 out=$(readlink -m "${1:-dist}")
 export SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+# Sorting, dates and messages alike on every machine.
+export LC_ALL=C TZ=UTC
 commit=$(git rev-parse HEAD)
 [[ -z $(git status --porcelain --untracked-files=no) ]] ||
   echo "note: the working tree has uncommitted changes; the release is made from $commit without them"
@@ -26,6 +28,7 @@ git archive "$commit" | tar -x -C "$work/src"
 src=$work/src
 cd "$src"
 scripts/setup.sh >/dev/null
+scripts/install-missing.sh lintian desktop-file-utils >/dev/null
 
 # Where the sources and builds are must not reach the programs (the
 # compiler writes file names for assertions and the like).
@@ -45,14 +48,16 @@ tests/golden/check_render_tool.sh build/bin/greetcard-render tests/golden/cards.
 
 rm -rf "$out"
 mkdir -p "$out"
-scripts/build-deb.sh build "$out"
-lintian --fail-on error,warning "$out/greetcard_${version}_amd64.deb"
 
 CXXFLAGS="$prefix_map" scripts/build-windows.sh
 cp "build-windows/greetcard-$version-windows-x86_64.zip" "$out/"
 
 CXXFLAGS="$prefix_map" scripts/build-web.sh
 cp "build-web/greetcard-$version-site.tar.gz" "$out/"
+
+# The package carries the page too, for greetcard-serve to serve.
+scripts/build-deb.sh build "$out" build-web/site
+lintian --fail-on error,warning "$out/greetcard_${version}_amd64.deb"
 
 cd "$out"
 sha256sum -- *.deb *.zip *.tar.gz >SHA256SUMS

@@ -15,9 +15,6 @@ echo "== Release build and tests"
 scripts/build.sh
 ctest --test-dir build --output-on-failure -j "$jobs"
 
-echo "== The Debian package of the Release build: lintian, installed, its programs run, purged"
-tests/package/installed_deb.sh build
-
 echo "== scripts/install-missing.sh while another program holds the dpkg lock"
 tests/scripts/install_missing_lock.sh
 
@@ -69,6 +66,9 @@ node build-web/cmake/bin/golden_check.js tests/golden/cards.txt  # the whole tab
 tests/web/run.sh
 echo "== The web page audited by Lighthouse, mobile and desktop: accessibility, best practices, SEO 100"
 tests/web/lighthouse.sh
+
+echo "== The Debian package of the Release build and the page: lintian, installed, its programs run, purged"
+tests/package/installed_deb.sh build build-web/site
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGREETCARD_SANITIZE=ON \

@@ -2,19 +2,21 @@
 # The Debian package, installed: made from a built tree (scripts/build-deb.sh),
 # checked by lintian, installed with apt-get, its programs run from /usr/bin
 # (the golden cards, the window under Xvfb end to end, --version, the manual
-# pages, the menu entry, the completion), then purged, leaving nothing.
-# Without root it unpacks the package with dpkg -x and runs the programs
-# from there instead.
-#   tests/package/installed_deb.sh BUILD_DIR
+# pages, the menu entry, the completion, greetcard-serve with the page),
+# then purged, leaving nothing. Without root it unpacks the package with
+# dpkg -x and runs the programs from there instead.
+#   tests/package/installed_deb.sh BUILD_DIR [SITE_DIR]   (SITE_DIR: build-web/site)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
 build=$(readlink -f "$1")
-scripts/install-missing.sh lintian desktop-file-utils bash-completion xvfb xauth file
+site=${2:-}
+scripts/install-missing.sh lintian desktop-file-utils bash-completion xvfb xauth file curl
 
 work=$(mktemp -d)
-installed=""
+installed="" serve_pid=""
 cleanup() {
+  [[ -n $serve_pid ]] && kill "$serve_pid" 2>/dev/null || true
   if [[ -n $installed ]]; then
     apt-get -o DPkg::Lock::Timeout=600 purge -y -qq greetcard >/dev/null 2>&1 || true
   fi
@@ -23,7 +25,7 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-scripts/build-deb.sh "$build" "$work" >/dev/null
+scripts/build-deb.sh "$build" "$work" ${site:+"$site"} >/dev/null
 debs=("$work"/greetcard_*_amd64.deb)
 deb=${debs[0]}
 version=$(dpkg-deb -f "$deb" Version)
@@ -97,6 +99,29 @@ complete_words() {  # words of the command line; prints the offers
 [[ $(complete_words greetcard-render --format "" | tr '\n' ' ') == "bmp png webp " ]] ||
   fail "completion after --format: $(complete_words greetcard-render --format "")"
 [[ $(complete_words greetcard-render --an) == "--animate" ]] || fail "completion of --an"
+
+if [[ -x $bin/greetcard-serve ]]; then
+  echo "-- the installed greetcard-serve, on 127.0.0.1"
+  "$bin/greetcard-serve" --port 0 --render-threads 1 -q >"$work/serve.out" 2>"$work/serve.log" &
+  serve_pid=$!
+  for _ in $(seq 100); do grep -q '^listening on ' "$work/serve.out" && break; sleep 0.1; done
+  url=$(sed -n 's#^listening on \(http://127\.0\.0\.1:[0-9]*\)/$#\1#p' "$work/serve.out")
+  [[ -n $url ]] || fail "greetcard-serve did not start: $(cat "$work/serve.log")"
+  golden=$(sed -n 's/^\([0-9a-f]\{64\}\) "ana novak"$/\1/p' tests/golden/cards.txt)
+  got=$(curl -sf --max-time 60 "$url/card/ana+novak.bmp" | sha256sum | cut -d' ' -f1)
+  [[ $got == "$golden" ]] || fail "greetcard-serve's card for ana novak is not the golden one"
+  if [[ -n $site ]]; then
+    # Without --site it serves the page the package installed.
+    [[ -f $share/greetcard/site/index.html ]] || fail "the page is not in the package"
+    for file in page.js card_worker.wasm; do
+      curl -sf --max-time 10 "$url/$file" | cmp -s - "$site/$file" || fail "greetcard-serve does not serve the installed $file"
+    done
+    curl -sf --max-time 10 "$url/" | grep -q '<meta name="greetcard-service"' || fail "greetcard-serve does not serve the page at /"
+  fi
+  kill "$serve_pid"
+  wait "$serve_pid" 2>/dev/null || true
+  serve_pid=""
+fi
 
 echo "-- the golden cards from the installed greetcard-render"
 tests/golden/check_render_tool.sh "$bin/greetcard-render" tests/golden/cards.txt

@@ -13,12 +13,12 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 version=$(sed -n 's/^#define GREETCARD_VERSION "\(.*\)"$/\1/p' build/generated/greetcard_version.h)
 deb=greetcard_${version}_amd64.deb zip=greetcard-$version-windows-x86_64.zip site=greetcard-$version-site.tar.gz
 
-scripts/build-deb.sh build "$work/first" >/dev/null
+scripts/build-deb.sh build "$work/first" build-web/site >/dev/null
 cp "build-windows/$zip" "build-web/$site" "$work/first/"
 sleep 1  # so that any time taken from the clock would differ
 (
   umask 077
-  cd "$work" && TMPDIR=$work "$OLDPWD/scripts/build-deb.sh" "$OLDPWD/build" "$work/second" >/dev/null
+  cd "$work" && TMPDIR=$work "$OLDPWD/scripts/build-deb.sh" "$OLDPWD/build" "$work/second" "$OLDPWD/build-web/site" >/dev/null
 )
 (umask 077 && scripts/build-windows.sh >/dev/null && scripts/build-web.sh >/dev/null)
 cp "build-windows/$zip" "build-web/$site" "$work/second/"
