@@ -13,9 +13,12 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 version=$(sed -n 's/^#define GREETCARD_VERSION "\(.*\)"$/\1/p' build/generated/greetcard_version.h)
 deb=greetcard_${version}_amd64.deb zip=greetcard-$version-windows-x86_64.zip site=greetcard-$version-site.tar.gz
 
+# Each packing step run once as it is (no compiling: the builds are made)...
 scripts/build-deb.sh build "$work/first" build-web/site >/dev/null
+scripts/build-windows.sh >/dev/null && scripts/build-web.sh >/dev/null
 cp "build-windows/$zip" "build-web/$site" "$work/first/"
 sleep 1  # so that any time taken from the clock would differ
+# ...and again, from another folder, with another umask.
 (
   umask 077
   cd "$work" && TMPDIR=$work "$OLDPWD/scripts/build-deb.sh" "$OLDPWD/build" "$work/second" "$OLDPWD/build-web/site" >/dev/null
