@@ -48,8 +48,15 @@ Canvas RenderCard(const std::string& name, int year) {
   return FirstPicture(name, year);
 }
 
+Canvas RenderScaledCard(const std::string& name, int scale, int year) {
+  RequireValid(name);
+  if (scale < kMinScale || scale > kMaxScale) throw std::invalid_argument("the scale must be 1 to 8");
+  return scale == 1 ? FirstPicture(name, year) : FirstPictureScaled(name, scale, year);
+}
+
 std::vector<std::uint8_t> EncodeCard(const Canvas& card, Format format) {
   if (format == Format::Webp) throw std::invalid_argument("a WebP card is an animation, not a still picture");
+  if (format == Format::Pdf) throw std::invalid_argument("a PDF card is a page, made by PrintPdf");
   return format == Format::Bmp ? EncodeBmp(card) : EncodePng(card);
 }
 

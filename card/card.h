@@ -16,6 +16,12 @@ namespace gc::card {
 // std::invalid_argument otherwise: the prompt would ask again), with the
 // caption wishing a happy `year`.
 Canvas RenderCard(const std::string& name, int year = kDefaultYear);
+// The same card drawn again at `scale` (1 to 8) times the size: at 1 the
+// card itself, byte for byte; above, every figure, ornament and the caption
+// re-drawn S times larger from the card's real coordinates, with every
+// decision that reads pixels taken on the card (see core/base/scaled_canvas.h).
+// Throws std::invalid_argument for another scale, as RenderCard for a name.
+Canvas RenderScaledCard(const std::string& name, int scale, int year = kDefaultYear);
 
 // The card's picture as a file of `format`: 24-bit BMP as the window saves
 // it, or 24-bit PNG with the same pixels. A WebP card is an animation, made

@@ -1,5 +1,6 @@
 // The one way every front-end makes a card's file: a still picture (BMP,
-// PNG) or the animation (WebP), byte for byte the same whoever asks.
+// PNG, at any scale), the animation (WebP) or the print-ready page (PDF),
+// byte for byte the same whoever asks.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,8 @@ namespace gc::card {
 
 // The file of the card for `name`, which must pass CheckName (throws
 // std::invalid_argument otherwise). Throws std::invalid_argument for WebP in
-// a build without animations, std::runtime_error if encoding fails.
+// a build without animations or an animation at a scale other than 1,
+// std::runtime_error if encoding fails.
 std::vector<std::uint8_t> CardFile(const std::string& name, Format format, const CardSettings& settings = {});
 
 }  // namespace gc::card

@@ -20,6 +20,8 @@ const char* Extension(Format format) {
       return ".png";
     case Format::Webp:
       return ".webp";
+    case Format::Pdf:
+      return ".pdf";
     case Format::Bmp:
       break;
   }
@@ -30,6 +32,7 @@ std::optional<Format> FormatNamed(std::string_view word) {
   if (SameWord(word, "bmp")) return Format::Bmp;
   if (SameWord(word, "png")) return Format::Png;
   if (SameWord(word, "webp")) return Format::Webp;
+  if (SameWord(word, "pdf")) return Format::Pdf;
   return std::nullopt;
 }
 

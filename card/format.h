@@ -7,13 +7,14 @@
 namespace gc::card {
 
 // Webp is the card's animation (card/animation.h), not a still picture.
-enum class Format { Bmp, Png, Webp };
+// Pdf is the print-ready page (card/print_card.h).
+enum class Format { Bmp, Png, Webp, Pdf };
 
-// ".bmp", ".png" or ".webp".
+// ".bmp", ".png", ".webp" or ".pdf".
 const char* Extension(Format format);
-// The format named by "bmp", "png" or "webp" (any case).
+// The format named by "bmp", "png", "webp" or "pdf" (any case).
 std::optional<Format> FormatNamed(std::string_view word);
-// The format a path's extension asks for (".bmp", ".png" or ".webp", any case).
+// The format a path's extension asks for (".bmp", ".png", ".webp" or ".pdf", any case).
 std::optional<Format> FormatOfPath(std::string_view path);
 
 }  // namespace gc::card

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "card/frame_plan.h"
+#include "card/paper.h"
 #include "core/picture/picture.h"
 
 namespace gc::card {
@@ -9,6 +10,8 @@ namespace gc::card {
 struct CardSettings {
   int year = kDefaultYear;  // the caption wishes a happy `year`
   AnimationTiming timing;   // the animation's (WebP only)
+  int scale = 1;            // still pictures (BMP, PNG) drawn this many times larger, 1 to 8
+  Paper paper = Paper::A6;  // the page of a PDF
 };
 
 }  // namespace gc::card

@@ -1,6 +1,7 @@
 // The options that change what a card is made as, beyond its name: the
-// animation (--animate, --fps, --duration), the caption's year (--year) and
-// the part of a list this run makes (--shard). Kept apart from the tool's
+// animation (--animate, --fps, --duration), the caption's year (--year), the
+// picture's scale (--scale), the printed page (--print) and the part of a
+// list this run makes (--shard). Kept apart from the tool's
 // own options so each can be read on its own.
 #pragma once
 
@@ -24,7 +25,7 @@ struct CardOptions {
   std::optional<Shard> shard;
 
   // As typed, checked by CheckCardOptions.
-  std::string year_text, shard_text;
+  std::string year_text, shard_text, paper_text;
 };
 
 void AddCardOptions(CLI::App& app, CardOptions& o);

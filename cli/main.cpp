@@ -1,7 +1,8 @@
 // greetcard-render: greeting cards from the command line, without a display.
 //
 //   greetcard-render NAME -o FILE [--year YYYY] [--animate [--fps F] [--duration S]]
-//   greetcard-render --names FILE -d DIR [-j N] [--format bmp|png|webp] [--shard K/N]
+//                    [--scale S] [--print a6|a5|5x7|4x6]
+//   greetcard-render --names FILE -d DIR [-j N] [--format bmp|png|webp|pdf] [--shard K/N]
 //   greetcard-render --info NAME
 //
 // Exit status: 0 done, 1 bad input or a file that could not be read or
@@ -207,6 +208,9 @@ int main(int argc, char** argv) {
       "  greetcard-render \"ana novak\" -o ana.png\n"
       "  greetcard-render --names guests.txt -d cards -j 4 --format png\n"
       "  greetcard-render \"ana novak\" --year 2025 --animate -o ana.webp\n"
+      "  greetcard-render \"ana novak\" --scale 4 -o ana-big.png\n"
+      "  greetcard-render \"ana novak\" --print a5 -o ana.pdf\n"
+      "  greetcard-render --names guests.txt -d pages --format pdf --print a6\n"
       "  greetcard-render --names guests.txt -d cards --shard 1/3   (second of three machines)\n"
       "  greetcard-render --info \"ana novak\"\n\n"
       "Exit status: 0 done, 1 invalid names or files that could not be read or written, 2 usage error, "
@@ -215,14 +219,15 @@ int main(int argc, char** argv) {
   Options o;
   o.jobs = std::max(1u, std::thread::hardware_concurrency());
   app.add_option("NAME", o.name, "The name (small letters a to z and spaces, at most 100)");
-  app.add_option("-o,--output", o.output, "Write the card for NAME to this file (.bmp, .png, or .webp with --animate)");
+  app.add_option("-o,--output", o.output,
+                 "Write the card for NAME to this file (.bmp, .png, .webp with --animate, .pdf with --print)");
   app.add_flag("--info", o.info, "Print the parameters of NAME's picture as JSON, without rendering");
   app.add_option("--names", o.names_file, "Make one card for each line of this file (- reads standard input)");
   app.add_option("-d,--dir", o.dir, "Folder for the cards of --names (created if missing)");
   app.add_option("-j,--jobs", o.jobs, "Cards rendered at the same time (default: the number of cores)")
       ->check(CLI::Range(1u, 1024u));
   app.add_option("--format", o.format, "File format of --names cards (default bmp)")
-      ->check(CLI::IsMember({"bmp", "png", "webp"}, CLI::ignore_case));
+      ->check(CLI::IsMember({"bmp", "png", "webp", "pdf"}, CLI::ignore_case));
   app.add_flag("--skip-existing", o.skip_existing, "Leave out cards whose file already exists");
   app.add_flag("-q,--quiet", o.quiet, "No progress bar, no notes");
   AddCardOptions(app, o.card);
@@ -251,7 +256,7 @@ int main(int argc, char** argv) {
     } else if (has_name) {
       if (!app.count("-o")) throw CLI::ValidationError("NAME needs -o FILE, the card's file");
       if (!FormatOfPath(o.output))
-        throw CLI::ValidationError("-o " + o.output + ": the file name must end in .bmp, .png or .webp");
+        throw CLI::ValidationError("-o " + o.output + ": the file name must end in .bmp, .png, .webp or .pdf");
     } else {
       throw CLI::ValidationError("nothing to do: give NAME -o FILE, --names FILE -d DIR, or --info NAME");
     }

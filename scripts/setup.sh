@@ -14,4 +14,5 @@ exec "$(dirname "$0")/install-missing.sh" \
   python3 \
   libwebp-dev parallel qemu-user \
   libboost-dev libssl-dev curl \
+  qpdf poppler-utils \
   emscripten node-acorn nodejs chromium

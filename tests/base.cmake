@@ -11,6 +11,7 @@ add_executable(test_canvas
   base/text_test.cpp
   base/bmp_test.cpp
   base/shown_rows_test.cpp
+  base/scaled_canvas_test.cpp
 )
 target_link_libraries(test_canvas PRIVATE gc_core GTest::gtest_main)
 gtest_discover_tests(test_canvas)

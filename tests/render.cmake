@@ -4,6 +4,7 @@ add_executable(test_render
   render/brush_test.cpp
   render/scan_test.cpp
   render/stage_rows_test.cpp
+  render/scaled_brush_test.cpp
 )
 target_link_libraries(test_render PRIVATE gc_core GTest::gtest_main)
 gtest_discover_tests(test_render)

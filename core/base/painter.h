@@ -206,6 +206,7 @@ class Painter {
 
   int width() const { return s_.width; }
   int height() const { return s_.height; }
+  const Surface& surface() const { return s_; }
 
  private:
   // The pixels of a line between end pixels, without the last; `clip` when

@@ -100,22 +100,50 @@ LineMetrics MetricsFor(double points) {
   return LineMetrics{f.ascent, f.height};
 }
 
-void DrawText(const Painter& painter, std::int64_t left, std::int64_t top, double points,
-              std::string_view utf8, std::uint32_t colour) {
+namespace {
+
+// Each glyph of the line, with its bitmap's top-left pixel, in order.
+template <typename Glyph>
+void ForEachGlyph(std::int64_t left, std::int64_t top, double points, std::string_view utf8,
+                  std::int64_t pen_end, Glyph glyph) {
   const BakedFace& face = FaceFor(points);
   const std::int64_t baseline = top + face.ascent;
   // Past this pen position no glyph can reach the surface any more.
-  const std::int64_t pen_end = painter.width() + 2 * static_cast<std::int64_t>(face.ppem) + 2;
+  pen_end += 2 * static_cast<std::int64_t>(face.ppem) + 2;
   std::int64_t pen = left;
   for (const char32_t cp : DecodeUtf8(utf8)) {
     if (pen > pen_end) break;
     if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) continue;  // control characters
     const BakedGlyph& g = GlyphFor(face, cp);
     if (g.width > 0 && g.rows > 0)
-      painter.MonoBitmap(pen + g.left, baseline - g.top, face.bits.data() + g.offset,
-                         (g.width + 7) / 8, g.width, g.rows, colour);
+      glyph(pen + g.left, baseline - g.top, face.bits.data() + g.offset, g.width, g.rows);
     pen += g.advance;
   }
+}
+
+}  // namespace
+
+void DrawText(const Painter& painter, std::int64_t left, std::int64_t top, double points,
+              std::string_view utf8, std::uint32_t colour) {
+  ForEachGlyph(left, top, points, utf8, painter.width(),
+               [&](std::int64_t x, std::int64_t y, const std::uint8_t* bits, int width, int rows) {
+                 painter.MonoBitmap(x, y, bits, (width + 7) / 8, width, rows, colour);
+               });
+}
+
+void DrawTextScaled(const Painter& painter, std::int64_t left, std::int64_t top, double points,
+                    std::string_view utf8, std::uint32_t colour, int scale) {
+  const std::int64_t s = scale;
+  ForEachGlyph(left, top, points, utf8, painter.width() / s + 1,
+               [&](std::int64_t x, std::int64_t y, const std::uint8_t* bits, int width, int rows) {
+                 const int pitch = (width + 7) / 8;
+                 for (int row = 0; row < rows; ++row)
+                   for (int col = 0; col < width; ++col) {
+                     if (!(bits[row * pitch + (col >> 3)] & (0x80 >> (col & 7)))) continue;
+                     const std::int64_t bx = (x + col) * s, by = (y + row) * s;
+                     for (std::int64_t k = 0; k < s; ++k) painter.Span(by + k, bx, bx + s - 1, colour);
+                   }
+               });
 }
 
 }  // namespace gc

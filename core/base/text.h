@@ -38,6 +38,11 @@ inline constexpr double kMinPoints = 1.0, kMaxPoints = 500.0;
 void DrawText(const Painter& painter, std::int64_t left, std::int64_t top, double points,
               std::string_view utf8, std::uint32_t colour);
 
+// The same line as DrawText at (left, top) draws it, on a surface `scale`
+// times the size: every glyph pixel an S x S block at S times its position.
+void DrawTextScaled(const Painter& painter, std::int64_t left, std::int64_t top, double points,
+                    std::string_view utf8, std::uint32_t colour, int scale);
+
 // UTF-8 to code points; each invalid or truncated sequence becomes U+FFFD.
 std::u32string DecodeUtf8(std::string_view utf8);
 

@@ -28,4 +28,11 @@ struct HeadlessWindow {
 // colours ahead (the same picture, sooner).
 Canvas FirstPicture(const std::string& name, int year = kDefaultYear, bool scan_ahead = false);
 
+// The same card drawn again at `scale` (kMinScale to kMaxScale) times the
+// size on a ScaledCanvas: every decision that reads pixels is Picture1's,
+// as in the card itself. Without `caption`, the big picture has no caption
+// (for a host that sets the caption as text of its own).
+Canvas FirstPictureScaled(const std::string& name, int scale, int year = kDefaultYear,
+                          bool caption = true, bool scan_ahead = false);
+
 }  // namespace gc

@@ -37,11 +37,13 @@ void PrintGreeting(Picture& f) {
   p.fore_color = kPaletteBlack;
   p.current_x = 10;
   p.current_y = 490;
+  if (f.big && f.big_caption) f.big->Print(p, line);
   SkipFailure([&] { p.Print(line); });
   // The white copy one pixel right and down edges the letters in black.
   p.fore_color = kPaletteBrightWhite;
   p.current_x = 11;
   p.current_y = 491;
+  if (f.big && f.big_caption) f.big->Print(p, line);
   SkipFailure([&] { p.Print(line); });
   f.events.OnPainted(Painted::Caption);
   f.surface.current_x = 1;

@@ -53,6 +53,12 @@ void OrnamentCircle(Picture& f) {
     f.Picture1.Circle(Single(s.i), Single(s.j), radius, colour);
     f.Picture1.Circle(Single(Must(Num(s.i) + 1)), Single(s.j), radius, colour);
     f.Picture1.Circle(Single(s.i), Single(Must(Num(s.j) + 1)), radius, colour);
+    if (f.big) {
+      const auto fill = ScaledCanvas::FillOf(f.Picture1);
+      f.big->Circle(Single(s.i), Single(s.j), radius, colour, 1, fill);
+      f.big->Circle(Single(Must(Num(s.i) + 1)), Single(s.j), radius, colour, 1, fill);
+      f.big->Circle(Single(s.i), Single(Must(Num(s.j) + 1)), radius, colour, 1, fill);
+    }
   }
 }
 

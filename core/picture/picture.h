@@ -7,6 +7,7 @@
 
 #include "core/base/canvas.h"
 #include "core/base/rng.h"
+#include "core/base/scaled_canvas.h"
 #include "core/picture/clock.h"
 #include "core/picture/events.h"
 #include "core/picture/picture_state.h"
@@ -51,6 +52,13 @@ struct Picture {
 
   // Set by the host before the picture is made; kMinYear to kMaxYear.
   int caption_year = kDefaultYear;
+
+  // Where the host wants the picture drawn again at a larger scale: every
+  // figure, ornament and (with big_caption) the caption is drawn on it too,
+  // after the same one on Picture1. Everything that reads pixels still reads
+  // Picture1. Owned by the host; null for the card alone.
+  ScaledCanvas* big = nullptr;
+  bool big_caption = true;
 };
 
 // Unwinds every unfinished procedure when the program ends mid-picture. Not a

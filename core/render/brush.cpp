@@ -97,11 +97,14 @@ void BrushColourOf(PictureState& s, const PositionTrig& t) {
   RampColour(s, s.barva, t.sin_r, t.sin_fit, t.cos_r, s.ret, s.grt, s.blt);
 }
 
-// The second half: the offsets, the breathing radius and the figure.
-template <int mode>
+// The second half: the offsets, the breathing radius and the figure. With
+// kBig, every figure is drawn again on the picture's big canvas, after the
+// same figure on Picture1 and from the same decisions.
+template <int mode, bool kBig>
 void BrushFigureOf(Picture& f, const OffsetTrig& a) {
   PictureState& s = f.st;
   Canvas& pic = f.Picture1;
+  ScaledCanvas* const big = kBig ? f.big : nullptr;
 
   // 4. Offsets.
   const Offsets o = ComputeOffsets<mode>(s, a);
@@ -120,26 +123,38 @@ void BrushFigureOf(Picture& f, const OffsetTrig& a) {
   switch (mode) {  // resolved when the stage is compiled
     case 1:
       if (have_c) pic.PSet(F(i), F(j), c);
+      if constexpr (kBig)
+        if (have_c) big->PSet(F(i), F(j), c);
       break;
     case 2:
       if (have_c) pic.Circle(F(ax), F(ay), 1, c);
+      if constexpr (kBig)
+        if (have_c) big->Circle(F(ax), F(ay), 1, c, 1, ScaledCanvas::FillOf(pic));
       break;
     case 3:
       if (have_c) pic.Line(F(i + o.qx1), F(j + o.qy1), F(i - o.qx2), F(j - o.qy2), c);
+      if constexpr (kBig)
+        if (have_c) big->Line(F(i + o.qx1), F(j + o.qy1), F(i - o.qx2), F(j - o.qy2), c);
       break;
     case 4:
       pic.fill_color = 0;
       if (have_c) pic.Circle(F(ax), F(ay), F(s.rr), c);
+      if constexpr (kBig)
+        if (have_c) big->Circle(F(ax), F(ay), F(s.rr), c, 1, ScaledCanvas::FillOf(pic));
       break;
     case 5:
       if (have_c) pic.fill_color = c;
       if (have_c) pic.Circle(F(ax), F(ay), F(s.rr), c);
+      if constexpr (kBig)
+        if (have_c) big->Circle(F(ax), F(ay), F(s.rr), c, 1, ScaledCanvas::FillOf(pic));
       break;
     case 6: {
       double asp = 0;
       Let(asp, Num(f.rnd.Draw()) * 2 + 0.1);
       pic.fill_color = 0;
       if (have_c) pic.Circle(F(ax), F(ay), F(2 * s.rr), c, F(asp));
+      if constexpr (kBig)
+        if (have_c) big->Circle(F(ax), F(ay), F(2 * s.rr), c, F(asp), ScaledCanvas::FillOf(pic));
       break;
     }
     case 7: {
@@ -147,6 +162,8 @@ void BrushFigureOf(Picture& f, const OffsetTrig& a) {
       Let(asp, Num(f.rnd.Draw()) * 5 + 0.01);
       if (have_c) pic.fill_color = c;
       if (have_c) pic.Circle(F(ax), F(ay), F(s.rr / 3), c, F(asp));
+      if constexpr (kBig)
+        if (have_c) big->Circle(F(ax), F(ay), F(s.rr / 3), c, F(asp), ScaledCanvas::FillOf(pic));
       break;
     }
     case 8: {
@@ -155,6 +172,8 @@ void BrushFigureOf(Picture& f, const OffsetTrig& a) {
       Let(asp, Num(f.rnd.Draw()) * 5 + 0.01);
       if (have_c) pic.fill_color = c;
       if (have_c) pic.Arc(F(ax), F(ay), F(5 * s.rr), c, 2, 2, F(asp));
+      if constexpr (kBig)
+        if (have_c) big->Arc(F(ax), F(ay), F(5 * s.rr), c, 2, 2, F(asp));
       break;
     }
     case 9:
@@ -172,11 +191,22 @@ void BrushFigureOf(Picture& f, const OffsetTrig& a) {
       std::int64_t at[kWalkSteps];
       pic.IndicesOf(w.x, w.y, kWalkSteps, at);
       for (int n = 0; n < kWalkSteps; ++n) {
-        if (at[n] < 0) continue;
+        if (at[n] < 0) {
+          // Off Picture1: no dot (Point answers -1), but a point's square
+          // may reach onto the big canvas.
+          if constexpr (kBig)
+            if (mode == 9 && have_c) big->PSet(w.x[n], w.y[n], c);
+          continue;
+        }
         if (mode == 9) {
           if (have_c) pic.PSetAt(at[n], c);
+          if constexpr (kBig)
+            if (have_c) big->PSet(w.x[n], w.y[n], c);
         } else if (pic.PointAt(at[n]) == 0) {
+          // Decided on Picture1: the big canvas follows, whatever it holds.
           if (have_c) pic.Circle(w.x[n], w.y[n], 1, c);
+          if constexpr (kBig)
+            if (have_c) big->Circle(w.x[n], w.y[n], 1, c, 1, ScaledCanvas::FillOf(pic));
         }
       }
       s.n = kWalkSteps + 1;
@@ -184,9 +214,13 @@ void BrushFigureOf(Picture& f, const OffsetTrig& a) {
     }
     case 12:
       if (have_c) pic.Line(F(i), F(j), F(ax), F(ay), c);
+      if constexpr (kBig)
+        if (have_c) big->Line(F(i), F(j), F(ax), F(ay), c);
       break;
     case 13:
       if (have_c) pic.Line(F(ax), F(ay), F(ax + o.sre / 5), F(ay + o.cre / 5), c);
+      if constexpr (kBig)
+        if (have_c) big->Line(F(ax), F(ay), F(ax + o.sre / 5), F(ay + o.cre / 5), c);
       break;
     case 14:
     case 15: {
@@ -202,16 +236,25 @@ void BrushFigureOf(Picture& f, const OffsetTrig& a) {
         pic.Line(x1, y1, x2, y2, c);
         pic.Line(x2, y2, x3, y3, c);
         pic.Line(x3, y3, x1, y1, c);
+        if constexpr (kBig) {
+          big->Line(x1, y1, x2, y2, c);
+          big->Line(x2, y2, x3, y3, c);
+          big->Line(x3, y3, x1, y1, c);
+        }
       }
       break;
     }
     case 16:
       if (have_c) pic.Box(F(ax), F(ay), F(ax + 40), F(ay + 40), c);
+      if constexpr (kBig)
+        if (have_c) big->Box(F(ax), F(ay), F(ax + 40), F(ay + 40), c, ScaledCanvas::FillOf(pic));
       break;
     case 17: {
       double side = 0;
       Let(side, (Sin(Num(s.blt) / 50) + 1) * 30);
       if (have_c) pic.Box(F(ax), F(ay), F(ax + side), F(ay + side), c);
+      if constexpr (kBig)
+        if (have_c) big->Box(F(ax), F(ay), F(ax + side), F(ay + side), c, ScaledCanvas::FillOf(pic));
       break;
     }
     case 18:
@@ -230,6 +273,8 @@ void BrushFigureOf(Picture& f, const OffsetTrig& a) {
         }
         f.rnd = rnd;
         if (have_c) pic.LinesFrom(F(ax), F(ay), ex, ey, 10, c);
+        if constexpr (kBig)
+          if (have_c) big->LinesFrom(F(ax), F(ay), ex, ey, 10, c);
       }
       break;
     default:
@@ -240,7 +285,7 @@ void BrushFigureOf(Picture& f, const OffsetTrig& a) {
 // The figures of positions 0 .. n - 1 of a row, with the sines and cosines
 // that place them where the mode reads those (and its line ends' where it
 // reads those too).
-template <int mode>
+template <int mode, bool kBig>
 void FigureRowOf(Picture& f, const ColourRow& row) {
   constexpr bool kOffsets = UsesCircleOffsets(mode), kLineEnds = UsesLineEnds(mode);
   PictureState& s = f.st;
@@ -265,7 +310,7 @@ void FigureRowOf(Picture& f, const ColourRow& row) {
     if constexpr (kLineEnds)
       a.sin_blt_fi1 = Real(ends[0][k]), a.sin_grt_fi1 = Real(ends[1][k]),
       a.cos_grt_fi1 = Real(ends[2][k]), a.cos_ret_fi1 = Real(ends[3][k]);
-    BrushFigureOf<mode>(f, a);
+    BrushFigureOf<mode, kBig>(f, a);
   }
 }
 
@@ -273,13 +318,15 @@ void FigureRowOf(Picture& f, const ColourRow& row) {
 template <int mode>
 void BrushStageOf(Picture& f, const PositionTrig& t) {
   BrushColourOf<mode>(f.st, t);
-  BrushFigureOf<mode>(f, OffsetTrigOf(f.st, UsesLineEnds(mode)));
+  const OffsetTrig a = OffsetTrigOf(f.st, UsesLineEnds(mode));
+  if (f.big) BrushFigureOf<mode, true>(f, a);
+  else BrushFigureOf<mode, false>(f, a);
 }
 
 template <int mode>
 constexpr BrushHalves HalvesOf() {
-  return {&BrushColourOf<mode>, &FigureRowOf<mode>, UsesCircleOffsets(mode), UsesLineEnds(mode),
-          &BrushStageOf<mode>};
+  return {&BrushColourOf<mode>, &FigureRowOf<mode, false>, UsesCircleOffsets(mode), UsesLineEnds(mode),
+          &BrushStageOf<mode>, &FigureRowOf<mode, true>};
 }
 
 template <int... modes>

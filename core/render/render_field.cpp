@@ -20,7 +20,7 @@ namespace {
 // A call of its own: a WebAssembly engine swaps in its optimised code only
 // between calls, and a card is one long scan.
 [[gnu::noinline]] void DrawFigureRow(Picture& f, const RowPlan& plan, const ColourRow& row) {
-  plan.brush.figures(f, row);
+  (f.big ? plan.brush.big_figures : plan.brush.figures)(f, row);
   row.after.Into(f.st);  // i, and what the colour halves left, as after the scan's own loop
   if (row.failure) std::rethrow_exception(row.failure);
 }
@@ -67,6 +67,7 @@ void ScanWithColoursAhead(Picture& f, double last_row) {
 void RenderField(Picture& f) {
   PictureState& s = f.st;
   f.Picture1.SetBackColor(0);
+  if (f.big) f.big->SetBackColor(0);
   s.rr = Must(Sng(BrushRadiusFrom(f.rnd.Draw())));
   s.fr = 1;
   f.surface.SetBackColor(0);

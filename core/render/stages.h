@@ -103,6 +103,7 @@ struct BrushHalves {
   bool offsets;
   bool line_ends;
   void (*whole)(Picture&, const PositionTrig&);  // both halves, as the stage runs on its own
+  FigureRowFn big_figures;  // `figures`, each also drawn on the picture's big canvas
 };
 BrushHalves BrushStageFor(double nac);
 

@@ -1,0 +1,238 @@
+#include "core/base/scaled_canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "core/base/math/atan.h"
+#include "core/base/text.h"
+
+namespace gc {
+
+namespace {
+
+// The radii of a circle of `radius` with `aspect` = vertical / horizontal,
+// as the small canvas takes them.
+bool Radii(double radius, double aspect, double& rx, double& ry) {
+  if (!std::isfinite(radius) || !std::isfinite(aspect) || radius < 0 || !(aspect > 0)) return false;
+  if (aspect <= 1) {
+    rx = radius;
+    ry = radius * aspect;
+  } else {
+    ry = radius;
+    rx = radius / aspect;
+  }
+  return true;
+}
+
+std::uint32_t Pixel(Colour c) { return static_cast<std::uint32_t>(c) & 0xFFFFFFu; }
+
+// The first whole number at or above v, within +-kFarPixel.
+std::int64_t Ceil(double v) { return CeilIn(v, -kFarPixel, kFarPixel); }
+std::int64_t Floor(double v) { return FloorIn(v, -kFarPixel, kFarPixel); }
+
+// Pixels whose centres lie in [a, b): ceil(a) .. ceil(b) - 1.
+struct Range {
+  std::int64_t first, last;
+};
+Range HalfOpen(double a, double b) { return {Ceil(a), Ceil(b) - 1}; }
+
+}  // namespace
+
+namespace thick {
+
+void Square(const Painter& p, double x, double y, double w, std::uint32_t c) {
+  if (!std::isfinite(x) || !std::isfinite(y)) return;
+  const Range cols = HalfOpen(x - w / 2, x + w / 2), rows = HalfOpen(y - w / 2, y + w / 2);
+  const std::int64_t top = std::max<std::int64_t>(rows.first, 0);
+  const std::int64_t bottom = std::min<std::int64_t>(rows.last, p.height() - 1);
+  for (std::int64_t r = top; r <= bottom; ++r) p.Span(r, cols.first, cols.last, c);
+}
+
+void Line(const Painter& p, double x1, double y1, double x2, double y2, double w, std::uint32_t c) {
+  if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return;
+  const double dx = x2 - x1, dy = y2 - y1;
+  const bool x_major = std::fabs(dx) >= std::fabs(dy);
+  // Along the major axis, the pixels the squares' near edges sweep, from
+  // the first square's to the last one's (the last square is not painted):
+  // from pixel `start` towards `end`, without `end`.
+  const double a1 = x_major ? x1 : y1, b1 = x_major ? y1 : x1;
+  const double da = x_major ? dx : dy, db = x_major ? dy : dx;
+  if (da == 0) return;
+  const double half = w / 2;
+  const std::int64_t start = da > 0 ? Ceil(a1 - half) : Ceil(a1 + half) - 1;
+  const std::int64_t end = da > 0 ? Ceil(a1 + da - half) : Ceil(a1 + da + half) - 1;
+  if (start == end) return;
+  // Across: w pixels from the first whose centre lies at or past the
+  // line's position less half the width, at either end; the w one-pixel
+  // lines between them lie side by side, one pixel each per step.
+  const double slope = db / da;
+  const auto across = [&](std::int64_t k) {
+    return static_cast<double>(Ceil(b1 + (static_cast<double>(k) - a1) * slope - half));
+  };
+  const double from = across(start), to = across(end);
+  const double a = static_cast<double>(start), b = static_cast<double>(end);
+  for (int t = 0; t < static_cast<int>(w); ++t) {
+    if (x_major) p.Line(a, from + t, b, to + t, c);
+    else p.Line(from + t, a, to + t, b, c);
+  }
+}
+
+void Box(const Painter& p, double x1, double y1, double x2, double y2, double w, std::uint32_t c,
+         std::optional<std::uint32_t> fill) {
+  if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return;
+  const double half = w / 2;
+  const Range cols = HalfOpen(std::min(x1, x2) - half, std::max(x1, x2) + half);
+  const Range rows = HalfOpen(std::min(y1, y2) - half, std::max(y1, y2) + half);
+  const std::int64_t band = static_cast<std::int64_t>(w);
+  const std::int64_t top = std::max<std::int64_t>(rows.first, 0);
+  const std::int64_t bottom = std::min<std::int64_t>(rows.last, p.height() - 1);
+  for (std::int64_t r = top; r <= bottom; ++r) {
+    const bool edge_row = r < rows.first + band || r > rows.last - band;
+    const std::int64_t il = cols.first + band, ir = cols.last - band;
+    if (edge_row || il > ir) {
+      p.Span(r, cols.first, cols.last, c);
+      continue;
+    }
+    p.Span(r, cols.first, il - 1, c);
+    if (fill) p.Span(r, il, ir, *fill);
+    p.Span(r, ir + 1, cols.last, c);
+  }
+}
+
+void Ellipse(const Painter& p, double cx, double cy, double rx, double ry, double w, std::uint32_t c,
+             std::optional<std::uint32_t> fill, std::optional<ArcAngles> arc) {
+  if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(rx) || !std::isfinite(ry) || rx < 0 ||
+      ry < 0)
+    return;
+  const double half = w / 2;
+  // Rows: those whose centres lie within the vertical radius, or the w rows
+  // around the centre when fewer would (a thin ellipse keeps its width).
+  const bool flat = ry < half;
+  const Range rows = flat ? HalfOpen(cy - half, cy + half) : Range{Ceil(cy - ry), Floor(cy + ry)};
+  const double ix = rx - w, iy = ry - w;  // the inside, the outline's band less
+  const bool has_inside = ix > 0 && iy > 0;
+  const std::int64_t top = std::max<std::int64_t>(rows.first, 0);
+  const std::int64_t bottom = std::min<std::int64_t>(rows.last, p.height() - 1);
+
+  // The arc's angle rule, as the small canvas's.
+  constexpr double kTurn = 2 * std::numbers::pi;
+  bool whole = true;
+  double s = 0, e = 0;
+  if (arc) {
+    if (!std::isfinite(arc->start) || !std::isfinite(arc->end)) return;
+    if (std::fabs(arc->start) != std::fabs(arc->end)) {
+      s = std::fmod(std::fabs(arc->start), kTurn), e = std::fmod(std::fabs(arc->end), kTurn);
+      whole = s == e || std::fabs(std::fabs(arc->end) - std::fabs(arc->start)) >= kTurn;
+    }
+  }
+  // Arcs are never filled. (A plain flag and colour: GCC cannot see an
+  // optional's value set where it is read.)
+  const bool has_fill = fill.has_value() && !arc;
+  const std::uint32_t fill_colour = fill.value_or(0);
+  // An arc's outline, pixel by pixel.
+  auto outline = [&](std::int64_t y, std::int64_t l, std::int64_t r) {
+    l = std::max<std::int64_t>(l, 0);
+    r = std::min<std::int64_t>(r, p.width() - 1);
+    for (std::int64_t x = l; x <= r; ++x) {
+      double a = cr::atan2(-(static_cast<double>(y) - cy), static_cast<double>(x) - cx);
+      if (a < 0) a += kTurn;
+      if (s < e ? (a >= s && a <= e) : (a >= s || a <= e)) p.Dot(x, y, c);
+    }
+  };
+  // A chunk of rows at a time: first every row's span and inside, rows
+  // independent of each other (so their square roots overlap), then the
+  // pixels.
+  constexpr int kChunk = 64;
+  std::int64_t left[kChunk], right[kChunk], in_left[kChunk], in_right[kChunk];
+  const double inv_ry = flat ? 0 : 1 / ry, inv_iy = has_inside ? 1 / iy : 0;
+  for (std::int64_t first = top; first <= bottom; first += kChunk) {
+    const int n = static_cast<int>(std::min<std::int64_t>(kChunk, bottom - first + 1));
+    for (int k = 0; k < n; ++k) {
+      const double dy = static_cast<double>(first + k) - cy;
+      const double t = dy * inv_ry;
+      const double h = flat ? rx : rx * std::sqrt(std::max(0.0, 1 - t * t));
+      const bool narrow = h < half;
+      const std::int64_t l = Ceil(cx - (narrow ? half : h));
+      const std::int64_t r = narrow ? l + static_cast<std::int64_t>(w) - 1 : Floor(cx + h);
+      const double ti = dy * inv_iy;
+      const double ih = ix * std::sqrt(std::max(0.0, 1 - ti * ti));
+      const bool inside_row = has_inside && std::fabs(dy) <= iy;
+      left[k] = l, right[k] = r;
+      in_left[k] = inside_row ? std::max(Ceil(cx - ih), l + 1) : r + 1;
+      in_right[k] = inside_row ? std::min(Floor(cx + ih), r - 1) : r;
+    }
+    if (!whole) {
+      for (int k = 0; k < n; ++k) {
+        const std::int64_t y = first + k, l = left[k], r = right[k], il = in_left[k], ir = in_right[k];
+        if (il > ir) {
+          outline(y, l, r);
+        } else {
+          outline(y, l, il - 1);
+          outline(y, ir + 1, r);
+        }
+      }
+      continue;
+    }
+    for (int k = 0; k < n; ++k) {
+      const std::int64_t y = first + k, l = left[k], r = right[k], il = in_left[k], ir = in_right[k];
+      if (il > ir) {
+        p.Span(y, l, r, c);
+        continue;
+      }
+      p.Span(y, l, il - 1, c);
+      if (has_fill) p.Span(y, il, ir, fill_colour);
+      p.Span(y, ir + 1, r, c);
+    }
+  }
+}
+
+}  // namespace thick
+
+ScaledCanvas::ScaledCanvas(int small_width, int small_height, int scale)
+    : scale_(std::clamp(scale, kMinScale, kMaxScale)),
+      offset_((scale_ - 1) / 2.0),
+      big_(std::max(small_width, 0) * scale_, std::max(small_height, 0) * scale_) {}
+
+void ScaledCanvas::PSet(float x, float y, Colour c) {
+  thick::Square(big_.painter(), At(x), At(y), scale_, Pixel(c));
+}
+
+void ScaledCanvas::Line(float x1, float y1, float x2, float y2, Colour c) {
+  thick::Line(big_.painter(), At(x1), At(y1), At(x2), At(y2), scale_, Pixel(c));
+}
+
+void ScaledCanvas::LinesFrom(float x, float y, const float* ex, const float* ey, int count, Colour c) {
+  const Painter p = big_.painter();
+  for (int k = 0; k < count; ++k) thick::Line(p, At(x), At(y), At(ex[k]), At(ey[k]), scale_, Pixel(c));
+}
+
+void ScaledCanvas::Box(float x1, float y1, float x2, float y2, Colour c, std::optional<Colour> fill) {
+  std::optional<std::uint32_t> inside;
+  if (fill) inside = Pixel(*fill);
+  thick::Box(big_.painter(), At(x1), At(y1), At(x2), At(y2), scale_, Pixel(c), inside);
+}
+
+void ScaledCanvas::Circle(float x, float y, float radius, Colour c, float aspect,
+                          std::optional<Colour> fill) {
+  double rx, ry;
+  if (!Radii(radius, aspect, rx, ry)) return;
+  std::optional<std::uint32_t> inside;
+  if (fill) inside = Pixel(*fill);
+  thick::Ellipse(big_.painter(), At(x), At(y), scale_ * rx, scale_ * ry, scale_, Pixel(c), inside);
+}
+
+void ScaledCanvas::Arc(float x, float y, float radius, Colour c, float start, float end, float aspect) {
+  double rx, ry;
+  if (!Radii(radius, aspect, rx, ry)) return;
+  thick::Ellipse(big_.painter(), At(x), At(y), scale_ * rx, scale_ * ry, scale_, Pixel(c), std::nullopt,
+                 thick::ArcAngles{start, end});
+}
+
+void ScaledCanvas::Print(const Canvas& small, std::string_view utf8) {
+  std::int64_t left, top;
+  if (PixelOf(small.current_x, left) && PixelOf(small.current_y, top))
+    DrawTextScaled(big_.painter(), left, top, small.font_size, utf8, Pixel(small.fore_color), scale_);
+}
+
+}  // namespace gc
