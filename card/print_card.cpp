@@ -64,9 +64,7 @@ std::string Hex4(unsigned v) {
   return s;
 }
 
-// The caption on the page: where the card puts it, scaled with the picture,
-// then moved into the safe zone (and made smaller if it is too long for it).
-CaptionPlacement PlaceCaption(const PrintLayout& l, const TrueTypeFont& font, const GlyphRun& run) {
+CaptionPlacement Place(const PrintLayout& l, const TrueTypeFont& font, const GlyphRun& run) {
   const double across = l.width / kCanvasWidth;  // points per card pixel
   const double down = l.height * l.scale / l.picture_height;
   const double cropped = static_cast<double>(l.crop_top) / l.scale;  // card rows cut off
@@ -82,6 +80,8 @@ CaptionPlacement PlaceCaption(const PrintLayout& l, const TrueTypeFont& font, co
   const double width = run.advance / units * c.size;
   if (c.x + width > right) c.size *= (right - c.x) / width;
   c.baseline = std::max(c.baseline, bottom - font.descent() / units * c.size);
+  c.width = run.advance / units * c.size;
+  c.bottom = c.baseline + font.descent() / units * c.size;
   return c;
 }
 
@@ -114,6 +114,11 @@ PrintLayout LayoutFor(Paper paper) {
   return l;
 }
 
+CaptionPlacement PlaceCaption(const PrintLayout& layout, const std::string& caption) {
+  const TrueTypeFont font(DejaVuSansFile());
+  return Place(layout, font, RunOf(font, caption));
+}
+
 double DotsPerInch(const PrintLayout& l) { return kCanvasWidth * l.scale / (l.width / kPointsPerInch); }
 
 std::vector<std::uint8_t> PrintPdf(const std::string& name, Paper paper, int year) {
@@ -122,7 +127,7 @@ std::vector<std::uint8_t> PrintPdf(const std::string& name, Paper paper, int yea
   const std::string caption = name + GreetingText(year);
   const TrueTypeFont font(DejaVuSansFile());
   const GlyphRun run = RunOf(font, caption);
-  const CaptionPlacement place = PlaceCaption(l, font, run);
+  const CaptionPlacement place = Place(l, font, run);
 
   // The picture without its caption: the page sets the caption as text.
   const Canvas big = FirstPictureScaled(name, l.scale, year, /*caption=*/false);

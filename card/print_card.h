@@ -30,11 +30,17 @@ PrintLayout LayoutFor(Paper paper);
 // stretched by less than a pixel to fit the height).
 double DotsPerInch(const PrintLayout& layout);
 
-// The caption's place and size on the page.
+// The caption's place and size on the page: where the card puts it,
+// scaled with the picture, then moved into the safe zone and made smaller
+// if it is too long for it. The white copy starts at (x, baseline); the
+// black copy `shadow` left and up of it.
 struct CaptionPlacement {
   double x = 0, baseline = 0, size = 0;  // points
-  double shadow = 0;                     // the black copy's offset, left and up
+  double shadow = 0;
+  double width = 0;   // of the line, from x
+  double bottom = 0;  // the lowest any glyph of the font reaches, below the baseline
 };
+CaptionPlacement PlaceCaption(const PrintLayout& layout, const std::string& caption);
 
 // The PDF of `name`'s card (a name CheckName accepts; throws
 // std::invalid_argument otherwise) wishing a happy `year`.

@@ -7,6 +7,7 @@ if(TARGET gc_cli_cards)
     cards/shard_test.cpp
     cards/animation_test.cpp
     cards/card_options_tool_test.cpp
+    cards/print_test.cpp
   )
   target_link_libraries(test_cards PRIVATE gc_cli_cards PkgConfig::WEBP_DECODE GTest::gtest_main)
   target_compile_definitions(test_cards PRIVATE GREETCARD_RENDER="$<TARGET_FILE:greetcard-render>")
@@ -22,4 +23,11 @@ if(TARGET gc_cli_cards)
               ${CMAKE_SOURCE_DIR}/tests/browser/play_in_chromium.mjs)
     set_tests_properties(browser_plays_animated_card PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS e2e)
   endif()
+endif()
+
+# The printed pages as qpdf and poppler's tools read them.
+if(TARGET greetcard-render)
+  add_test(NAME printed_pages_read_back
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/print/check_pdf.sh $<TARGET_FILE:greetcard-render>)
+  set_tests_properties(printed_pages_read_back PROPERTIES LABELS e2e TIMEOUT 300)
 endif()

@@ -7,13 +7,15 @@
 //   golden_check --update TABLE   rewrites TABLE with the digests of this build
 //
 // TABLE: one card a line, `<64 hex digits> "<name>"` (the name a to z and
-// spaces, possibly empty); blank lines and lines starting with '#' are kept
-// as they are.
+// spaces, possibly empty), or `<64 hex digits> "<name>" --scale S` for the
+// card drawn S times larger (greetcard-render NAME --scale S -o card.bmp);
+// blank lines and lines starting with '#' are kept as they are.
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/base/bmp.h"
@@ -29,6 +31,7 @@ struct Line {
   std::string text;  // as read, without its line end
   bool card = false;
   std::string digest, name;
+  int scale = 1;
 };
 
 std::string Digest(const std::string& s) {
@@ -56,14 +59,27 @@ bool Parse(const std::string& text, Line& line, std::size_t number) {
   line = Line{};
   line.text = text;
   if (text.empty() || text[0] == '#') return true;
-  const bool shaped = text.size() >= 67 && text[64] == ' ' && text[65] == '"' && text.back() == '"';
-  if (!shaped || !IsHex(text.substr(0, 64))) {
-    std::fprintf(stderr, "golden_check: line %zu: expected <64 hex digits> \"<name>\"\n", number);
+  // A scaled card's line ends in ` --scale S`, S one digit.
+  std::string card = text;
+  constexpr std::string_view kScale = " --scale ";
+  if (card.size() > kScale.size() + 1 && card.compare(card.size() - kScale.size() - 1, kScale.size(), kScale) == 0) {
+    const char digit = card.back();
+    if (digit < '0' + gc::kMinScale || digit > '0' + gc::kMaxScale) {
+      std::fprintf(stderr, "golden_check: line %zu: the scale must be %d to %d\n", number, gc::kMinScale,
+                   gc::kMaxScale);
+      return false;
+    }
+    line.scale = digit - '0';
+    card.resize(card.size() - kScale.size() - 1);
+  }
+  const bool shaped = card.size() >= 67 && card[64] == ' ' && card[65] == '"' && card.back() == '"';
+  if (!shaped || !IsHex(card.substr(0, 64))) {
+    std::fprintf(stderr, "golden_check: line %zu: expected <64 hex digits> \"<name>\" [--scale S]\n", number);
     return false;
   }
   line.card = true;
-  line.digest = text.substr(0, 64);
-  line.name = text.substr(66, text.size() - 67);
+  line.digest = card.substr(0, 64);
+  line.name = card.substr(66, card.size() - 67);
   if (!gc::CheckName(line.name).ok) {
     std::fprintf(stderr, "golden_check: line %zu: \"%s\" is not a name the prompt accepts\n", number,
                  line.name.c_str());
@@ -75,9 +91,10 @@ bool Parse(const std::string& text, Line& line, std::size_t number) {
 // The card file greetcard-render writes for `name`, made as a window makes
 // it: the scan's colours computed ahead on a second thread where the build
 // has threads (the renderer's batches check the scan on one).
-std::string CardDigest(const std::string& name) {
-  const std::vector<std::uint8_t> bmp =
-      gc::EncodeBmp(gc::FirstPicture(name, gc::kDefaultYear, /*scan_ahead=*/true));
+std::string CardDigest(const std::string& name, int scale) {
+  const std::vector<std::uint8_t> bmp = gc::EncodeBmp(
+      scale == 1 ? gc::FirstPicture(name, gc::kDefaultYear, /*scan_ahead=*/true)
+                 : gc::FirstPictureScaled(name, scale, gc::kDefaultYear, /*caption=*/true, /*scan_ahead=*/true));
   return Sha256Hex(bmp.data(), bmp.size());
 }
 
@@ -127,13 +144,15 @@ int main(int argc, char** argv) {
   std::size_t differ = 0;
   for (Line& line : lines) {
     if (!line.card) continue;
-    const std::string got = CardDigest(line.name);
+    const std::string got = CardDigest(line.name, line.scale);
     if (got == line.digest) continue;
     ++differ;
     if (!update)
-      std::printf("differs: \"%s\" expected %s got %s\n", line.name.c_str(), line.digest.c_str(), got.c_str());
+      std::printf("differs: \"%s\"%s expected %s got %s\n", line.name.c_str(),
+                  line.scale != 1 ? (" --scale " + std::to_string(line.scale)).c_str() : "", line.digest.c_str(),
+                  got.c_str());
     line.digest = got;
-    line.text = got + " \"" + line.name + "\"";
+    line.text = got + " \"" + line.name + "\"" + (line.scale != 1 ? " --scale " + std::to_string(line.scale) : "");
   }
 
   if (update) {
