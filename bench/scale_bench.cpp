@@ -2,7 +2,8 @@
 //
 //   scale_bench [--scale S] [--rounds N]
 //       one name per brush mode: the card and the card at scale S (default
-//       4), in turn, N rounds (default 3), best time of each, and the ratio
+//       4), in turn, N rounds (default 3), best processor time of each, and
+//       the ratio
 //   scale_bench --compare NAME OTHER [--scale S]
 //       the card at scale S box-filtered back to 700 x 525 against NAME's
 //       card, and against OTHER's card: mean absolute difference per channel
@@ -10,7 +11,8 @@
 //       DIR/NAME-crop.png: the card's W x H pixels at (X, Y) enlarged S times
 //       (each pixel an S x S block) beside the same area of the card at
 //       scale S
-#include <chrono>
+#include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,9 +30,9 @@ constexpr const char* kModeNames[18] = {
     "e", "ah", "c", "l", "u", "au", "an", "b", "ac", "h", "x", "k", "d", "a", "i", "t", "f", "y",
 };
 
-double Seconds(const std::chrono::steady_clock::time_point& t0) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
+// Processor time of this process: both cards are made on one core, and on a
+// shared machine the time spent waiting for a core is left out.
+double Seconds(std::clock_t t0) { return static_cast<double>(std::clock() - t0) / CLOCKS_PER_SEC; }
 
 int Channel(std::uint32_t p, int c) { return static_cast<int>((p >> (8 * c)) & 0xFF); }
 
@@ -41,10 +43,10 @@ int Time(int scale, int rounds) {
     const std::string name = kModeNames[mode - 1];
     double small = 1e9, big = 1e9;
     for (int r = 0; r < rounds; ++r) {
-      auto t0 = std::chrono::steady_clock::now();
+      auto t0 = std::clock();
       gc::Canvas c = gc::FirstPicture(name);
       small = std::min(small, Seconds(t0));
-      t0 = std::chrono::steady_clock::now();
+      t0 = std::clock();
       gc::Canvas b = gc::FirstPictureScaled(name, scale);
       big = std::min(big, Seconds(t0));
     }

@@ -41,15 +41,16 @@ Range HalfOpen(double a, double b) { return {Ceil(a), Ceil(b) - 1}; }
 
 namespace thick {
 
-void Square(const Painter& p, double x, double y, double w, std::uint32_t c) {
+void Square(const Painter& p, double x, double y, double w, std::uint32_t c, std::int64_t y0) {
   if (!std::isfinite(x) || !std::isfinite(y)) return;
   const Range cols = HalfOpen(x - w / 2, x + w / 2), rows = HalfOpen(y - w / 2, y + w / 2);
-  const std::int64_t top = std::max<std::int64_t>(rows.first, 0);
-  const std::int64_t bottom = std::min<std::int64_t>(rows.last, p.height() - 1);
-  for (std::int64_t r = top; r <= bottom; ++r) p.Span(r, cols.first, cols.last, c);
+  const std::int64_t top = std::max<std::int64_t>(rows.first, y0);
+  const std::int64_t bottom = std::min<std::int64_t>(rows.last, y0 + p.height() - 1);
+  for (std::int64_t r = top; r <= bottom; ++r) p.Span(r - y0, cols.first, cols.last, c);
 }
 
-void Line(const Painter& p, double x1, double y1, double x2, double y2, double w, std::uint32_t c) {
+void Line(const Painter& p, double x1, double y1, double x2, double y2, double w, std::uint32_t c,
+          std::int64_t y0) {
   if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return;
   const double dx = x2 - x1, dy = y2 - y1;
   const bool x_major = std::fabs(dx) >= std::fabs(dy);
@@ -70,8 +71,11 @@ void Line(const Painter& p, double x1, double y1, double x2, double y2, double w
   const auto across = [&](std::int64_t k) {
     return static_cast<double>(Ceil(b1 + (static_cast<double>(k) - a1) * slope - half));
   };
-  const double from = across(start), to = across(end);
-  const double a = static_cast<double>(start), b = static_cast<double>(end);
+  // Whole numbers, so moving the rows to the painter's (by y0) is exact.
+  const double shift = static_cast<double>(y0);
+  const double from = across(start) - (x_major ? shift : 0), to = across(end) - (x_major ? shift : 0);
+  const double a = static_cast<double>(start) - (x_major ? 0 : shift);
+  const double b = static_cast<double>(end) - (x_major ? 0 : shift);
   for (int t = 0; t < static_cast<int>(w); ++t) {
     if (x_major) p.Line(a, from + t, b, to + t, c);
     else p.Line(from + t, a, to + t, b, c);
@@ -79,29 +83,29 @@ void Line(const Painter& p, double x1, double y1, double x2, double y2, double w
 }
 
 void Box(const Painter& p, double x1, double y1, double x2, double y2, double w, std::uint32_t c,
-         std::optional<std::uint32_t> fill) {
+         std::optional<std::uint32_t> fill, std::int64_t y0) {
   if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return;
   const double half = w / 2;
   const Range cols = HalfOpen(std::min(x1, x2) - half, std::max(x1, x2) + half);
   const Range rows = HalfOpen(std::min(y1, y2) - half, std::max(y1, y2) + half);
   const std::int64_t band = static_cast<std::int64_t>(w);
-  const std::int64_t top = std::max<std::int64_t>(rows.first, 0);
-  const std::int64_t bottom = std::min<std::int64_t>(rows.last, p.height() - 1);
+  const std::int64_t top = std::max<std::int64_t>(rows.first, y0);
+  const std::int64_t bottom = std::min<std::int64_t>(rows.last, y0 + p.height() - 1);
   for (std::int64_t r = top; r <= bottom; ++r) {
     const bool edge_row = r < rows.first + band || r > rows.last - band;
     const std::int64_t il = cols.first + band, ir = cols.last - band;
     if (edge_row || il > ir) {
-      p.Span(r, cols.first, cols.last, c);
+      p.Span(r - y0, cols.first, cols.last, c);
       continue;
     }
-    p.Span(r, cols.first, il - 1, c);
-    if (fill) p.Span(r, il, ir, *fill);
-    p.Span(r, ir + 1, cols.last, c);
+    p.Span(r - y0, cols.first, il - 1, c);
+    if (fill) p.Span(r - y0, il, ir, *fill);
+    p.Span(r - y0, ir + 1, cols.last, c);
   }
 }
 
 void Ellipse(const Painter& p, double cx, double cy, double rx, double ry, double w, std::uint32_t c,
-             std::optional<std::uint32_t> fill, std::optional<ArcAngles> arc) {
+             std::optional<std::uint32_t> fill, std::optional<ArcAngles> arc, std::int64_t y0) {
   if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(rx) || !std::isfinite(ry) || rx < 0 ||
       ry < 0)
     return;
@@ -112,8 +116,8 @@ void Ellipse(const Painter& p, double cx, double cy, double rx, double ry, doubl
   const Range rows = flat ? HalfOpen(cy - half, cy + half) : Range{Ceil(cy - ry), Floor(cy + ry)};
   const double ix = rx - w, iy = ry - w;  // the inside, the outline's band less
   const bool has_inside = ix > 0 && iy > 0;
-  const std::int64_t top = std::max<std::int64_t>(rows.first, 0);
-  const std::int64_t bottom = std::min<std::int64_t>(rows.last, p.height() - 1);
+  const std::int64_t top = std::max<std::int64_t>(rows.first, y0);
+  const std::int64_t bottom = std::min<std::int64_t>(rows.last, y0 + p.height() - 1);
 
   // The arc's angle rule, as the small canvas's.
   constexpr double kTurn = 2 * std::numbers::pi;
@@ -137,7 +141,7 @@ void Ellipse(const Painter& p, double cx, double cy, double rx, double ry, doubl
     for (std::int64_t x = l; x <= r; ++x) {
       double a = cr::atan2(-(static_cast<double>(y) - cy), static_cast<double>(x) - cx);
       if (a < 0) a += kTurn;
-      if (s < e ? (a >= s && a <= e) : (a >= s || a <= e)) p.Dot(x, y, c);
+      if (s < e ? (a >= s && a <= e) : (a >= s || a <= e)) p.Dot(x, y - y0, c);
     }
   };
   // A chunk of rows at a time: first every row's span and inside, rows
@@ -177,12 +181,12 @@ void Ellipse(const Painter& p, double cx, double cy, double rx, double ry, doubl
     for (int k = 0; k < n; ++k) {
       const std::int64_t y = first + k, l = left[k], r = right[k], il = in_left[k], ir = in_right[k];
       if (il > ir) {
-        p.Span(y, l, r, c);
+        p.Span(y - y0, l, r, c);
         continue;
       }
-      p.Span(y, l, il - 1, c);
-      if (has_fill) p.Span(y, il, ir, fill_colour);
-      p.Span(y, ir + 1, r, c);
+      p.Span(y - y0, l, il - 1, c);
+      if (has_fill) p.Span(y - y0, il, ir, fill_colour);
+      p.Span(y - y0, ir + 1, r, c);
     }
   }
 }
@@ -192,44 +196,104 @@ void Ellipse(const Painter& p, double cx, double cy, double rx, double ry, doubl
 ScaledCanvas::ScaledCanvas(int small_width, int small_height, int scale)
     : scale_(std::clamp(scale, kMinScale, kMaxScale)),
       offset_((scale_ - 1) / 2.0),
-      big_(std::max(small_width, 0) * scale_, std::max(small_height, 0) * scale_) {}
+      big_(std::max(small_width, 0) * scale_, std::max(small_height, 0) * scale_) {
+  // Bands of about 256 KiB.
+  const int row_bytes = std::max(1, big_.width()) * static_cast<int>(sizeof(std::uint32_t));
+  band_rows_ = std::max(4, (256 << 10) / row_bytes);
+  bands_.resize(static_cast<std::size_t>((big_.height() + band_rows_ - 1) / band_rows_));
+}
 
+void ScaledCanvas::SetBackColor(Colour c) {
+  figures_.clear();
+  for (auto& band : bands_) band.clear();
+  big_.SetBackColor(c);
+}
+
+void ScaledCanvas::Take(const Figure& figure, double top, double bottom) {
+  if (!(top <= bottom) || bottom < 0 || top >= big_.height()) return;  // NaN, or off the canvas
+  const auto first = static_cast<std::size_t>(std::max(0.0, top)) / band_rows_;
+  const auto last = static_cast<std::size_t>(std::min<double>(bottom, big_.height() - 1)) / band_rows_;
+  const auto index = static_cast<std::uint32_t>(figures_.size());
+  figures_.push_back(figure);
+  for (std::size_t b = first; b <= last; ++b) bands_[b].push_back(index);
+  constexpr std::size_t kFiguresHeld = 1 << 16;
+  if (figures_.size() >= kFiguresHeld) Flush();
+}
+
+void ScaledCanvas::Flush() {
+  if (figures_.empty()) return;
+  for (std::size_t b = 0; b < bands_.size(); ++b) {
+    if (bands_[b].empty()) continue;
+    const std::int64_t y0 = static_cast<std::int64_t>(b) * band_rows_;
+    const int rows = std::min<int>(band_rows_, big_.height() - static_cast<int>(y0));
+    const Painter band(Surface{big_.pixels() + y0 * big_.width(), big_.width(), rows, big_.width()});
+    for (const std::uint32_t index : bands_[b]) Draw(figures_[index], band, y0);
+    bands_[b].clear();
+  }
+  figures_.clear();
+}
+
+void ScaledCanvas::Draw(const Figure& f, const Painter& band, std::int64_t y0) const {
+  const double w = scale_;
+  const auto fill = f.has_fill ? std::optional<std::uint32_t>(f.fill) : std::nullopt;
+  switch (f.kind) {
+    case Figure::Kind::Box:
+      thick::Box(band, At(f.v[0]), At(f.v[1]), At(f.v[2]), At(f.v[3]), w, f.colour, fill, y0);
+      break;
+    case Figure::Kind::Ellipse:
+    case Figure::Kind::Arc: {
+      double rx, ry;
+      if (!Radii(f.v[2], f.v[3], rx, ry)) break;
+      const auto arc = f.kind == Figure::Kind::Arc ? std::optional(thick::ArcAngles{f.v[4], f.v[5]}) : std::nullopt;
+      thick::Ellipse(band, At(f.v[0]), At(f.v[1]), scale_ * rx, scale_ * ry, w, f.colour, fill, arc, y0);
+      break;
+    }
+  }
+}
+
+// Points and lines write a few pixels a row: they are drawn at once (after
+// the figures taken down before them), since a band of them would cost more
+// in setting up each line than the cache saves.
 void ScaledCanvas::PSet(float x, float y, Colour c) {
+  Flush();
   thick::Square(big_.painter(), At(x), At(y), scale_, Pixel(c));
 }
 
 void ScaledCanvas::Line(float x1, float y1, float x2, float y2, Colour c) {
+  Flush();
   thick::Line(big_.painter(), At(x1), At(y1), At(x2), At(y2), scale_, Pixel(c));
 }
 
 void ScaledCanvas::LinesFrom(float x, float y, const float* ex, const float* ey, int count, Colour c) {
+  Flush();
   const Painter p = big_.painter();
   for (int k = 0; k < count; ++k) thick::Line(p, At(x), At(y), At(ex[k]), At(ey[k]), scale_, Pixel(c));
 }
 
 void ScaledCanvas::Box(float x1, float y1, float x2, float y2, Colour c, std::optional<Colour> fill) {
-  std::optional<std::uint32_t> inside;
-  if (fill) inside = Pixel(*fill);
-  thick::Box(big_.painter(), At(x1), At(y1), At(x2), At(y2), scale_, Pixel(c), inside);
+  const double a = At(y1), b = At(y2);
+  Take({Figure::Kind::Box, fill.has_value(), Pixel(c), Pixel(fill.value_or(0)), {x1, y1, x2, y2}},
+       std::min(a, b) - scale_, std::max(a, b) + scale_);
 }
 
 void ScaledCanvas::Circle(float x, float y, float radius, Colour c, float aspect,
                           std::optional<Colour> fill) {
   double rx, ry;
   if (!Radii(radius, aspect, rx, ry)) return;
-  std::optional<std::uint32_t> inside;
-  if (fill) inside = Pixel(*fill);
-  thick::Ellipse(big_.painter(), At(x), At(y), scale_ * rx, scale_ * ry, scale_, Pixel(c), inside);
+  const double y_at = At(y), reach = scale_ * ry + scale_;
+  Take({Figure::Kind::Ellipse, fill.has_value(), Pixel(c), Pixel(fill.value_or(0)), {x, y, radius, aspect}},
+       y_at - reach, y_at + reach);
 }
 
 void ScaledCanvas::Arc(float x, float y, float radius, Colour c, float start, float end, float aspect) {
   double rx, ry;
   if (!Radii(radius, aspect, rx, ry)) return;
-  thick::Ellipse(big_.painter(), At(x), At(y), scale_ * rx, scale_ * ry, scale_, Pixel(c), std::nullopt,
-                 thick::ArcAngles{start, end});
+  const double y_at = At(y), reach = scale_ * ry + scale_;
+  Take({Figure::Kind::Arc, false, Pixel(c), 0, {x, y, radius, aspect, start, end}}, y_at - reach, y_at + reach);
 }
 
 void ScaledCanvas::Print(const Canvas& small, std::string_view utf8) {
+  Flush();  // the text goes over every figure before it
   std::int64_t left, top;
   if (PixelOf(small.current_x, left) && PixelOf(small.current_y, top))
     DrawTextScaled(big_.painter(), left, top, small.font_size, utf8, Pixel(small.fore_color), scale_);

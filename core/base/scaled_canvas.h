@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "core/base/canvas.h"
 #include "core/base/numbers.h"
@@ -34,10 +35,13 @@ class ScaledCanvas {
   ScaledCanvas(int small_width, int small_height, int scale);
 
   int scale() const { return scale_; }
-  Canvas& canvas() { return big_; }
-  const Canvas& canvas() const { return big_; }
+  // The picture, every figure so far drawn.
+  Canvas& canvas() {
+    Flush();
+    return big_;
+  }
 
-  void SetBackColor(Colour c) { big_.SetBackColor(c); }
+  void SetBackColor(Colour c);
 
   // The small canvas's calls; `fill` is the fill the small canvas applies
   // (its fill colour when its fill style is solid).
@@ -52,6 +56,9 @@ class ScaledCanvas {
   // S x S block, at S times the positions.
   void Print(const Canvas& small, std::string_view utf8);
 
+  // Draws the figures taken so far (canvas() and Print do it themselves).
+  void Flush();
+
   // The fill the small canvas would apply.
   static std::optional<Colour> FillOf(const Canvas& small) {
     return small.fill_style == FillStyle::Solid ? std::optional(small.fill_color) : std::nullopt;
@@ -60,23 +67,44 @@ class ScaledCanvas {
  private:
   double At(double c) const { return scale_ * c + offset_; }
 
+  // Filled figures (ellipses, arcs, boxes) are taken down as they come and
+  // drawn later, band of rows by band of rows, each band small enough to
+  // stay in the processor's cache while every figure that reaches it is
+  // drawn there, in order: the same pixels as drawing each figure at once,
+  // written to memory once a band instead of once a figure.
+  struct Figure {
+    enum class Kind : std::uint8_t { Box, Ellipse, Arc } kind;
+    bool has_fill;
+    std::uint32_t colour, fill;
+    float v[6];
+  };
+  // Takes down a figure that reaches from big row `top` to `bottom`.
+  void Take(const Figure& figure, double top, double bottom);
+  void Draw(const Figure& figure, const Painter& band, std::int64_t y0) const;
+
   int scale_;
   double offset_;  // (S - 1) / 2
   Canvas big_;
+  int band_rows_;
+  std::vector<Figure> figures_;
+  std::vector<std::vector<std::uint32_t>> bands_;  // per band, the figures reaching it, in order
 };
 
 // The figures of ScaledCanvas on any painter, in big pixel coordinates, `w`
-// pixels wide (w >= 1). Exposed for tests.
+// pixels wide (w >= 1, whole). The painter's row 0 is row y0 of those
+// coordinates (a band of the big canvas); each figure paints exactly its
+// rows of the whole figure there.
 namespace thick {
 // The segment from (x1, y1) to (x2, y2) as w x w squares centred along it,
 // w pixels across its longer axis per step, without the last square.
-void Line(const Painter& p, double x1, double y1, double x2, double y2, double w, std::uint32_t c);
+void Line(const Painter& p, double x1, double y1, double x2, double y2, double w, std::uint32_t c,
+          std::int64_t y0 = 0);
 // The pixels whose centres lie in [x - w/2, x + w/2) x [y - w/2, y + w/2).
-void Square(const Painter& p, double x, double y, double w, std::uint32_t c);
+void Square(const Painter& p, double x, double y, double w, std::uint32_t c, std::int64_t y0 = 0);
 // The rectangle of the pixels whose centres lie in [min x - w/2, max x + w/2)
 // and the same in y, its border w pixels wide.
 void Box(const Painter& p, double x1, double y1, double x2, double y2, double w, std::uint32_t c,
-         std::optional<std::uint32_t> fill);
+         std::optional<std::uint32_t> fill, std::int64_t y0 = 0);
 // The ellipse's pixels (centres inside or on it; every row at least w
 // pixels wide, and at least w rows), its outline the band of pixels not
 // inside the ellipse with radii less w; with `arc`, only the outline pixels
@@ -85,7 +113,8 @@ struct ArcAngles {
   double start, end;
 };
 void Ellipse(const Painter& p, double cx, double cy, double rx, double ry, double w, std::uint32_t c,
-             std::optional<std::uint32_t> fill, std::optional<ArcAngles> arc = std::nullopt);
+             std::optional<std::uint32_t> fill, std::optional<ArcAngles> arc = std::nullopt,
+             std::int64_t y0 = 0);
 }  // namespace thick
 
 }  // namespace gc

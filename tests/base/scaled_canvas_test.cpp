@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -124,6 +125,54 @@ TEST(ScaledCanvas, WhatTheCardRefusesPaintsNothing) {
   quiet.Arc(10, 10, 5, kInk, kNaN, 1, 1);
   quiet.Line(3, 3, 3, 3, kInk);
   EXPECT_EQ(Painted(quiet.canvas()).pixels, 0);
+}
+
+// Filled figures are drawn band of rows by band of rows, later: the same
+// pixels as each figure drawn whole, at once, in the same order, lines and
+// points between them included.
+TEST(ScaledCanvas, BandsPaintWhatWholeFiguresPaint) {
+  constexpr int kS = 3;
+  ScaledCanvas banded(kW, kH, kS);
+  Canvas whole(kW * kS, kH * kS);
+  const Painter p = whole.painter();
+  const auto at = [](double c) { return kS * c + (kS - 1) / 2.0; };
+  std::uint32_t state = 12345;
+  const auto next = [&](float lo, float hi) {
+    state = state * 1664525u + 1013904223u;
+    return lo + (hi - lo) * static_cast<float>(state >> 8) / 16777216.0f;
+  };
+  for (int k = 0; k < 3000; ++k) {
+    const float x = next(-20, kW + 20), y = next(-20, kH + 20), r = next(0, 40), asp = next(0.01f, 5);
+    const Colour c = static_cast<Colour>(k * 2654435761u & 0xFFFFFF), fill = c ^ 0x00FF00;
+    double rx = r, ry = r * asp;
+    if (asp > 1) rx = r / asp, ry = r;
+    switch (k % 5) {
+      case 0:
+        banded.Circle(x, y, r, c, asp, fill);
+        thick::Ellipse(p, at(x), at(y), kS * rx, kS * ry, kS, c, fill);
+        break;
+      case 1:
+        banded.Arc(x, y, r, c, 2, 2, asp);
+        thick::Ellipse(p, at(x), at(y), kS * rx, kS * ry, kS, c, std::nullopt, thick::ArcAngles{2, 2});
+        break;
+      case 2:
+        banded.Box(x, y, x + r, y + r * asp, c, k % 2 ? std::optional<Colour>(fill) : std::nullopt);
+        thick::Box(p, at(x), at(y), at(x + r), at(y + r * asp), kS, c,
+                   k % 2 ? std::optional<std::uint32_t>(fill) : std::nullopt);
+        break;
+      case 3:
+        banded.Line(x, y, x + r, y - r * asp, c);
+        thick::Line(p, at(x), at(y), at(x + r), at(y - r * asp), kS, c);
+        break;
+      case 4:
+        banded.PSet(x, y, c);
+        thick::Square(p, at(x), at(y), kS, c);
+        break;
+    }
+  }
+  const Canvas& b = banded.canvas();
+  ASSERT_EQ(b.width(), whole.width());
+  EXPECT_TRUE(std::equal(b.pixels(), b.pixels() + b.width() * b.height(), whole.pixels()));
 }
 
 TEST(ScaledCanvas, ScaleIsClamped) {
