@@ -4,7 +4,8 @@
 set -euo pipefail
 # libfreetype-dev is for tools/glyphgen and its table check only; MPFR for the
 # elementary functions' checks only; Boost (Beast, Asio) and OpenSSL's libcrypto for
-# greetcard-serve, curl for its tests.
+# greetcard-serve, curl for its tests; qpdf and poppler-utils read the printed
+# pages back in their tests.
 exec "$(dirname "$0")/install-missing.sh" \
   build-essential cmake ninja-build pkg-config \
   qt6-base-dev libgl-dev libfreetype-dev fonts-dejavu-core libcli11-dev zlib1g-dev \

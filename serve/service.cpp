@@ -6,6 +6,9 @@
 #include "card/card.h"
 #include "card/card_file.h"
 #include "card/format.h"
+#include "card/name_words.h"
+#include "card/paper.h"
+#include "serve/url_text.h"
 #include "serve/card_ask.h"
 #include "serve/card_page.h"
 
@@ -34,6 +37,8 @@ const char* CardType(card::Format format) {
       return "image/png";
     case card::Format::Webp:
       return "image/webp";
+    case card::Format::Pdf:
+      return "application/pdf";
     case card::Format::Bmp:
       break;
   }
@@ -89,6 +94,7 @@ Service::Service(ServiceOptions options)
 const std::vector<Service::Route>& Service::Routes() {
   static const std::vector<Route> routes = {
       {"/card/", false, "card", &Service::Card},
+      {"/print/", false, "print", &Service::Print},
       {"/info/", false, "info", &Service::Info},
       {"/c/", false, "page", &Service::Page},
       {"/healthz", true, "healthz", &Service::Health},
@@ -121,26 +127,60 @@ void Service::Card(const Ask& ask, std::string_view rest, const Answer& answer) 
   if (!card.ok) return answer(Problem(card.status, card.problem, "card"));
 
   const std::string key = std::string(card::Extension(*format)) + ' ' + std::to_string(card.year) + ' ' + card.name;
-  if (auto file = cache_.Find(key)) {
-    metrics_.CountCacheHit();
-    return answer(FileReply(ask, std::move(file), "card", kImmutable));
-  }
-  metrics_.CountCacheMiss();
   auto make = [name = card.name, format = *format, year = card.year] {
     return MakeCardBytes(card::CardFile(name, format, {year, {}}), CardType(format));
   };
+  Made(ask, key, std::move(make), "card", answer);
+}
+
+void Service::Print(const Ask& ask, std::string_view rest, const Answer& answer) {
+  constexpr std::string_view kPdf = ".pdf";
+  if (rest.size() <= kPdf.size() || rest.substr(rest.size() - kPdf.size()) != kPdf)
+    return answer(Problem(404, "not found: a printed card is /print/NAME.pdf?size=a6 (or a5, 5x7, 4x6)", "print"));
+  const CardAsk card = ReadCardAsk(rest.substr(0, rest.size() - kPdf.size()), ask.query);
+  if (!card.ok) return answer(Problem(card.status, card.problem, "print"));
+  // The paper: size=a6 unless the query says otherwise.
+  std::string size = "a6";
+  bool size_given = false;
+  const auto pairs = QueryPairs(ask.query);  // well encoded: ReadCardAsk checked it
+  for (const auto& [key, value] : pairs.value()) {
+    if (key != "size") continue;
+    if (size_given) return answer(Problem(400, "give size at most once", "print"));
+    size_given = true;
+    size = value;
+  }
+  const auto paper = card::PaperNamed(size);
+  if (!paper)
+    return answer(Problem(400, "size=" + card::Quote(size) + ": the paper is one of a6, a5, 5x7, 4x6", "print"));
+  const std::string key = "pdf " + size + ' ' + std::to_string(card.year) + ' ' + card.name;
+  auto make = [name = card.name, paper = *paper, year = card.year] {
+    card::CardSettings settings;
+    settings.year = year;
+    settings.paper = paper;
+    return MakeCardBytes(card::CardFile(name, card::Format::Pdf, settings), "application/pdf");
+  };
+  Made(ask, key, std::move(make), "print", answer);
+}
+
+void Service::Made(const Ask& ask, std::string key, std::function<std::shared_ptr<const CardBytes>()> make,
+                   const char* route, const Answer& answer) {
+  if (auto file = cache_.Find(key)) {
+    metrics_.CountCacheHit();
+    return answer(FileReply(ask, std::move(file), route, kImmutable));
+  }
+  metrics_.CountCacheMiss();
   // The ask's views die with the request; the reply needs the tag only.
-  auto done = [answer, head = ask.head, tags = std::string(ask.if_none_match)](std::shared_ptr<const CardBytes> file,
-                                                                               const std::string& error) {
-    if (!file) return answer(Problem(error == kShuttingDown ? 503 : 500, "could not make the card: " + error, "card"));
+  auto done = [answer, route, head = ask.head, tags = std::string(ask.if_none_match)](
+                  std::shared_ptr<const CardBytes> file, const std::string& error) {
+    if (!file) return answer(Problem(error == kShuttingDown ? 503 : 500, "could not make the card: " + error, route));
     Ask again;
     again.head = head;
     again.if_none_match = tags;
-    answer(FileReply(again, std::move(file), "card", kImmutable));
+    answer(FileReply(again, std::move(file), route, kImmutable));
   };
   if (renders_.Request(key, std::move(make), std::move(done)) == RenderQueue::Taken::Shed) {
     metrics_.CountShed();
-    Reply r = Problem(503, "too many cards are being made; try again in a moment", "card");
+    Reply r = Problem(503, "too many cards are being made; try again in a moment", route);
     r.headers.emplace_back("Retry-After", "2");
     answer(std::move(r));
   }

@@ -77,6 +77,10 @@ class Service {
   static const std::vector<Route>& Routes();
 
   void Card(const Ask& ask, std::string_view rest, const Answer& answer);
+  void Print(const Ask& ask, std::string_view rest, const Answer& answer);
+  // A file made on the render queue, or taken from the cache, under `key`.
+  void Made(const Ask& ask, std::string key, std::function<std::shared_ptr<const CardBytes>()> make,
+            const char* route, const Answer& answer);
   void Info(const Ask& ask, std::string_view rest, const Answer& answer);
   void Page(const Ask& ask, std::string_view rest, const Answer& answer);
   void Health(const Ask& ask, std::string_view rest, const Answer& answer);

@@ -112,6 +112,15 @@ expect "PNG with ?year=2025" cmp -s "$work/r2025.png" "$work/s2025.png"
 expect "WebP animation" cmp -s "$work/r.webp" "$work/s.webp"
 expect "WebP animation with ?year=7 among other parameters" cmp -s "$work/r7.webp" "$work/s7.webp"
 expect "a year changes the card" bash -c "! cmp -s '$work/r.png' '$work/r2025.png'"
+"$render" "ana novak" --print a6 -o "$work/r-a6.pdf"
+"$render" "ana novak" --year 2025 --print 5x7 -o "$work/r-5x7.pdf"
+curl -sf -o "$work/s-a6.pdf" "$url/print/ana+novak.pdf?size=a6"
+curl -sf -o "$work/s-plain.pdf" "$url/print/ana+novak.pdf"
+curl -sf -o "$work/s-5x7.pdf" "$url/print/ana%20novak.pdf?year=2025&size=5x7"
+expect "printed page, A6" cmp -s "$work/r-a6.pdf" "$work/s-a6.pdf"
+expect "printed page without a size is A6" cmp -s "$work/r-a6.pdf" "$work/s-plain.pdf"
+expect "printed page, 5x7 with ?year=2025" cmp -s "$work/r-5x7.pdf" "$work/s-5x7.pdf"
+expect "printed page is application/pdf" has "$(curl -s -I "$url/print/ana+novak.pdf?size=a6")" $'Content-Type: application/pdf\r'
 expect "/info/NAME.json is --info's output" eq "$(curl -sf "$url/info/ana+novak.json")" "$("$render" --info "ana novak")"
 
 echo "== headers, HEAD, 304, keep-alive"
@@ -166,6 +175,12 @@ done <<EOF2
 404|GET|/card/ana|/card/NAME.png
 404|GET|/card/ana/novak.png|%2F
 404|GET|/info/ana.txt|/info/NAME.json
+400|GET|/print/ana.pdf?size=a7|a6, a5, 5x7, 4x6
+400|GET|/print/ana.pdf?size=A6|a6, a5, 5x7, 4x6
+400|GET|/print/ana.pdf?size=a6&size=a5|at most once
+400|GET|/print/Ana.pdf?size=a6|not allowed
+404|GET|/print/ana.png|/print/NAME.pdf
+404|GET|/print/ana|/print/NAME.pdf
 404|GET|/nothing-here|not found
 404|GET|/healthz/x|not found
 405|POST|/card/ana.png|only GET and HEAD

@@ -17,6 +17,7 @@
   const copyButton = document.getElementById('copy');
   const progress = document.getElementById('progress');
   const shareButton = document.getElementById('share');
+  const printLink = document.getElementById('print');
   const script = document.currentScript;
 
   const worker = new Worker('card_worker.js');
@@ -49,6 +50,7 @@
   function setState(next) {
     state = next;
     const idle = next === 'idle';
+    if (!idle) printLink.hidden = true;  // shown again, for the new card, when it is done
     repeatButton.disabled = !idle;
     saveButton.disabled = !idle;
     savePngButton.disabled = !idle;
@@ -99,6 +101,14 @@
   // the card's own page, /c/NAME, which mail and chat apps can preview; on
   // static hosting it is this page's ?name= link.
   const service = document.querySelector('meta[name="greetcard-service"]');
+
+  // Served by greetcard-serve, the card also comes as a print-ready page.
+  function printUrl(name, year) {
+    const url = new URL(service.content + 'print/' + encodeURIComponent(name).replace(/%20/g, '+') + '.pdf',
+      location.href);
+    url.search = '?size=a6' + (year !== '' ? '&year=' + encodeURIComponent(year) : '');
+    return url.href;
+  }
 
   function shareUrl(name, year) {
     if (!service) return cardUrl(name, year);
@@ -212,6 +222,10 @@
         document.body.dataset.frames = `${msg.cardFrames} ${msg.freshBuffers} ${msg.pooledBuffers}`;
         status.textContent = 'card ready: the card for “' + cardName + '”';
         linkInput.value = shareUrl(cardName, cardYear);
+        if (service) {
+          printLink.href = printUrl(cardName, cardYear);
+          printLink.hidden = false;
+        }
         history.replaceState(null, '', cardUrl(cardName, cardYear));
         // Made now, so that "share" hands it over while the tap still counts.
         if (canShareFiles) cardFile().catch(() => {});
