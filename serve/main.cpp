@@ -79,7 +79,7 @@ void TuneHeap() {
 
 int main(int argc, char** argv) {
   TuneHeap();
-  CLI::App app{"Serves greeting cards over HTTP: /card/NAME.png, .bmp and .webp, /info/NAME.json, the page "
+  CLI::App app{"Serves greeting cards over HTTP: /card/NAME.png, .bmp and .webp, /print/NAME.pdf, /info/NAME.json, the page "
                "/c/NAME, /healthz, /metrics and the web page.",
                "greetcard-serve"};
   app.set_version_flag("--version", std::string("greetcard-serve ") + GREETCARD_VERSION);
