@@ -64,6 +64,7 @@ echo "== The web page in headless Chromium"
 scripts/build-web.sh
 node build-web/cmake/bin/golden_check.js tests/golden/cards.txt  # the whole table, WebAssembly
 tests/web/run.sh
+tests/serve/page_served.sh  # the page served by greetcard-serve offers /c/NAME links
 echo "== The web page audited by Lighthouse, mobile and desktop: accessibility, best practices, SEO 100"
 tests/web/lighthouse.sh
 
