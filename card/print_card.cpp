@@ -45,7 +45,7 @@ PaperSize SizeOf(Paper paper) {
 // The glyphs of a line and their advances in font units.
 struct GlyphRun {
   std::vector<std::uint16_t> glyphs;
-  long advance = 0;
+  std::int64_t advance = 0;
 };
 GlyphRun RunOf(const TrueTypeFont& font, const std::string& line) {
   GlyphRun run;
@@ -167,7 +167,7 @@ std::vector<std::uint8_t> PrintPdf(const std::string& name, Paper paper, int yea
   // The font: a subset of the glyphs the caption uses, named with a tag
   // made from those glyphs (the same caption, the same name).
   std::set<std::uint16_t> used(run.glyphs.begin(), run.glyphs.end());
-  unsigned long tag_hash = 5381;
+  std::uint64_t tag_hash = 5381;  // 64 bits on every system (a long is 32 on Windows)
   for (const std::uint16_t g : used) tag_hash = tag_hash * 33 + g;
   std::string base_font = "AAAAAA+DejaVuSans";
   for (int k = 0; k < 6; ++k, tag_hash /= 26) base_font[k] = static_cast<char>('A' + tag_hash % 26);

@@ -36,6 +36,14 @@ cmp -s "$work/one.bmp" "$work/native-bmp/ana.bmp" || fail "-o card differs"
 run_wine "$exe" "ana" -o "Z:${work}/slash.png" || fail "-o with forward slashes failed"
 cmp -s "$work/slash.png" "$work/native-png/ana.png" || fail "forward-slash card differs"
 
+# The card drawn larger and the printed page: the same bytes too.
+"$native" "ana" --scale 2 -o "$work/native-big.png"
+run_wine "$exe" "ana" --scale 2 -o "$(winpath "$work")/big.png" || fail "--scale failed"
+cmp -s "$work/big.png" "$work/native-big.png" || fail "--scale 2 card differs"
+"$native" "ana" --print a6 -o "$work/native.pdf"
+run_wine "$exe" "ana" --print a6 -o "$(winpath "$work")/page.pdf" || fail "--print failed"
+cmp -s "$work/page.pdf" "$work/native.pdf" || fail "--print a6 page differs"
+
 # 2. --info prints the same parameters.
 [[ $(run_wine "$exe" --info "zala novak" | tr -d '\r') == $("$native" --info "zala novak") ]] || fail "--info differs"
 
