@@ -10,25 +10,12 @@
 #include <immintrin.h>
 #endif
 
+#include "core/base/circle_radii.h"
 #include "core/base/text.h"
 
 namespace gc {
 
 namespace {
-
-// The radii of a circle of `radius` with `aspect` = vertical / horizontal:
-// up to 1 the radius is the horizontal one, above 1 the vertical one.
-bool Radii(double radius, double aspect, double& rx, double& ry) {
-  if (!std::isfinite(radius) || !std::isfinite(aspect) || radius < 0 || !(aspect > 0)) return false;
-  if (aspect <= 1) {
-    rx = radius;
-    ry = radius * aspect;
-  } else {
-    ry = radius;
-    rx = radius / aspect;
-  }
-  return true;
-}
 
 #if GC_AVX2_LANES
 // IndicesOf four points at a time, for a surface of fewer than 2^31 pixels
@@ -123,7 +110,7 @@ void Canvas::Box(float x1, float y1, float x2, float y2, Colour c) {
 
 void Canvas::Circle(float x, float y, float radius, Colour c, float aspect) {
   double rx, ry;
-  if (!Radii(radius, aspect, rx, ry)) return;
+  if (!CircleRadii(radius, aspect, rx, ry)) return;
   const std::optional<std::uint32_t> fill =
       fill_style == FillStyle::Solid ? std::optional(Pixel(fill_color)) : std::nullopt;
   painter().Ellipse(x, y, rx, ry, Pixel(c), fill);
@@ -131,7 +118,7 @@ void Canvas::Circle(float x, float y, float radius, Colour c, float aspect) {
 
 void Canvas::Arc(float x, float y, float radius, Colour c, float start, float end, float aspect) {
   double rx, ry;
-  if (!Radii(radius, aspect, rx, ry)) return;
+  if (!CircleRadii(radius, aspect, rx, ry)) return;
   painter().EllipseArc(x, y, rx, ry, start, end, Pixel(c));
 }
 

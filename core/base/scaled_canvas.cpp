@@ -5,25 +5,12 @@
 #include <numbers>
 
 #include "core/base/math/atan.h"
+#include "core/base/circle_radii.h"
 #include "core/base/text.h"
 
 namespace gc {
 
 namespace {
-
-// The radii of a circle of `radius` with `aspect` = vertical / horizontal,
-// as the small canvas takes them.
-bool Radii(double radius, double aspect, double& rx, double& ry) {
-  if (!std::isfinite(radius) || !std::isfinite(aspect) || radius < 0 || !(aspect > 0)) return false;
-  if (aspect <= 1) {
-    rx = radius;
-    ry = radius * aspect;
-  } else {
-    ry = radius;
-    rx = radius / aspect;
-  }
-  return true;
-}
 
 std::uint32_t Pixel(Colour c) { return static_cast<std::uint32_t>(c) & 0xFFFFFFu; }
 
@@ -243,7 +230,7 @@ void ScaledCanvas::Draw(const Figure& f, const Painter& band, std::int64_t y0) c
     case Figure::Kind::Ellipse:
     case Figure::Kind::Arc: {
       double rx, ry;
-      if (!Radii(f.v[2], f.v[3], rx, ry)) break;
+      if (!CircleRadii(f.v[2], f.v[3], rx, ry)) break;
       const auto arc = f.kind == Figure::Kind::Arc ? std::optional(thick::ArcAngles{f.v[4], f.v[5]}) : std::nullopt;
       thick::Ellipse(band, At(f.v[0]), At(f.v[1]), scale_ * rx, scale_ * ry, w, f.colour, fill, arc, y0);
       break;
@@ -279,7 +266,7 @@ void ScaledCanvas::Box(float x1, float y1, float x2, float y2, Colour c, std::op
 void ScaledCanvas::Circle(float x, float y, float radius, Colour c, float aspect,
                           std::optional<Colour> fill) {
   double rx, ry;
-  if (!Radii(radius, aspect, rx, ry)) return;
+  if (!CircleRadii(radius, aspect, rx, ry)) return;
   const double y_at = At(y), reach = scale_ * ry + scale_;
   Take({Figure::Kind::Ellipse, fill.has_value(), Pixel(c), Pixel(fill.value_or(0)), {x, y, radius, aspect}},
        y_at - reach, y_at + reach);
@@ -287,7 +274,7 @@ void ScaledCanvas::Circle(float x, float y, float radius, Colour c, float aspect
 
 void ScaledCanvas::Arc(float x, float y, float radius, Colour c, float start, float end, float aspect) {
   double rx, ry;
-  if (!Radii(radius, aspect, rx, ry)) return;
+  if (!CircleRadii(radius, aspect, rx, ry)) return;
   const double y_at = At(y), reach = scale_ * ry + scale_;
   Take({Figure::Kind::Arc, false, Pixel(c), 0, {x, y, radius, aspect, start, end}}, y_at - reach, y_at + reach);
 }

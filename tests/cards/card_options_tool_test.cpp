@@ -17,22 +17,7 @@ using card::RenderCard;
 namespace fs = std::filesystem;
 using namespace testing;
 
-class CardOptionsTool : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/greetcard-cards-test-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  ToolResult Run(const std::vector<std::string>& args) { return RunTool(dir_, args); }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-  std::string Write(const std::string& name, const std::string& content) {
-    std::ofstream(dir_ / name, std::ios::binary) << content;
-    return Path(name);
-  }
-  fs::path dir_;
-};
+using CardOptionsTool = testing::ToolInScratchFolder;
 
 // Bad values are usage errors (exit 2) that say what is wanted.
 TEST_F(CardOptionsTool, BadValuesAreUsageErrorsThatSayWhatIsWanted) {

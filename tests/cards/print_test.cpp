@@ -20,22 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace testing;
 
-class PrintTool : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/greetcard-print-test-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  ToolResult Run(const std::vector<std::string>& args) { return RunTool(dir_, args); }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-  std::string Write(const std::string& name, const std::string& content) {
-    std::ofstream(dir_ / name, std::ios::binary) << content;
-    return Path(name);
-  }
-  fs::path dir_;
-};
+using PrintTool = testing::ToolInScratchFolder;
 
 TEST_F(PrintTool, BadScalesAndSizesAreUsageErrorsAndWriteNothing) {
   const std::string names = Write("names.txt", "ana\nbor\n");

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 namespace gc::cli::testing {
 
 struct ToolResult {
@@ -47,5 +49,24 @@ inline std::set<std::string> FilesIn(const std::filesystem::path& dir) {
     for (const auto& e : std::filesystem::directory_iterator(dir)) names.insert(e.path().filename().string());
   return names;
 }
+
+// A test with a scratch folder of its own, removed afterwards, and the tool
+// run in it.
+class ToolInScratchFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/greetcard-tool-test-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  ToolResult Run(const std::vector<std::string>& args) { return RunTool(dir_, args); }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  std::string Write(const std::string& name, const std::string& content) {
+    std::ofstream(dir_ / name, std::ios::binary) << content;
+    return Path(name);
+  }
+  std::filesystem::path dir_;
+};
 
 }  // namespace gc::cli::testing
