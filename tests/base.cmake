@@ -12,6 +12,7 @@ add_executable(test_canvas
   base/bmp_test.cpp
   base/shown_rows_test.cpp
   base/scaled_canvas_test.cpp
+  base/outline_fill_test.cpp
 )
 target_link_libraries(test_canvas PRIVATE gc_core GTest::gtest_main)
 gtest_discover_tests(test_canvas)

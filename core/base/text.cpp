@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/base/baked_font.h"
+#include "core/base/outline_fill.h"
 
 namespace gc {
 
@@ -59,13 +60,31 @@ namespace {
 constexpr char32_t kFirstCode = 0x20, kLastCode = 0x7E, kReplacement = 0xFFFD;
 
 // The drawing below relies on the table's shape: sizes ascending, glyphs
-// U+0020..U+007E in order then U+FFFD, every bitmap inside its face's bits.
+// U+0020..U+007E in order then U+FFFD, every bitmap inside its face's bits,
+// and an outline for each glyph, its contours' points one after the other.
+constexpr bool OutlinesWellFormed(const BakedFace& f) {
+  const BakedOutlines& o = f.outlines;
+  if (o.glyphs.size() != f.glyphs.size()) return false;
+  std::uint32_t next_point = 0, next_contour = 0;
+  for (const GlyphOutline& g : o.glyphs) {
+    if (g.first_point != next_point || g.first_contour != next_contour ||
+        g.first_contour + g.contours > o.contour_ends.size())
+      return false;
+    for (std::uint32_t c = g.first_contour; c < g.first_contour + g.contours; ++c) {
+      if (o.contour_ends[c] < next_point || o.contour_ends[c] >= o.points.size()) return false;
+      next_point = o.contour_ends[c] + 1;
+    }
+    next_contour = g.first_contour + g.contours;
+  }
+  return next_point == o.points.size() && next_contour == o.contour_ends.size();
+}
+
 constexpr bool WellFormed() {
   int previous_size = 0;
   for (const BakedFace& f : kDejaVuSans) {
     if (f.size64 <= previous_size || f.ascent <= 0 || f.height <= 0 || f.ppem <= 0) return false;
     previous_size = f.size64;
-    if (f.glyphs.size() != kLastCode - kFirstCode + 2) return false;
+    if (f.glyphs.size() != kLastCode - kFirstCode + 2 || !OutlinesWellFormed(f)) return false;
     for (std::size_t i = 0; i < f.glyphs.size(); ++i) {
       const BakedGlyph& g = f.glyphs[i];
       if (g.code != (i + 1 < f.glyphs.size() ? kFirstCode + i : kReplacement)) return false;
@@ -102,11 +121,11 @@ LineMetrics MetricsFor(double points) {
 
 namespace {
 
-// Each glyph of the line, with its bitmap's top-left pixel, in order.
+// Each glyph of the line in order, with its pen position on the baseline
+// (whole pixels) and its index in the face's glyphs.
 template <typename Glyph>
-void ForEachGlyph(std::int64_t left, std::int64_t top, double points, std::string_view utf8,
+void ForEachGlyph(std::int64_t left, std::int64_t top, const BakedFace& face, std::string_view utf8,
                   std::int64_t pen_end, Glyph glyph) {
-  const BakedFace& face = FaceFor(points);
   const std::int64_t baseline = top + face.ascent;
   // Past this pen position no glyph can reach the surface any more.
   pen_end += 2 * static_cast<std::int64_t>(face.ppem) + 2;
@@ -115,9 +134,52 @@ void ForEachGlyph(std::int64_t left, std::int64_t top, double points, std::strin
     if (pen > pen_end) break;
     if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) continue;  // control characters
     const BakedGlyph& g = GlyphFor(face, cp);
-    if (g.width > 0 && g.rows > 0)
-      glyph(pen + g.left, baseline - g.top, face.bits.data() + g.offset, g.width, g.rows);
+    glyph(pen, baseline, static_cast<std::size_t>(&g - face.glyphs.data()));
     pen += g.advance;
+  }
+}
+
+// The outline of the face's glyph `index`, `scale` pixels per 1/64 pixel
+// of the face, its pen at (x, y) (y down).
+void TraceOutline(OutlineFill& fill, const BakedFace& face, std::size_t index, double x, double y,
+                  double scale) {
+  const BakedOutlines& o = face.outlines;
+  const GlyphOutline& g = o.glyphs[index];
+  const auto at = [&](std::uint32_t k) {
+    return OutlineFill::Point{x + o.points[k].x * scale, y - o.points[k].y * scale};
+  };
+  const auto mid = [](OutlineFill::Point a, OutlineFill::Point b) {
+    return OutlineFill::Point{(a.x + b.x) / 2, (a.y + b.y) / 2};
+  };
+  std::uint32_t first = g.first_point;
+  for (std::uint32_t c = g.first_contour; c < g.first_contour + g.contours; ++c) {
+    const std::uint32_t last = o.contour_ends[c], n = last - first + 1;
+    // Start on the curve: at the first on-curve point, or (every point a
+    // control point) halfway between the last and the first; then the
+    // points after it, round to the start again.
+    std::uint32_t k0 = 0;
+    while (k0 < n && !o.points[first + k0].on) ++k0;
+    const bool on_curve = k0 < n;
+    const OutlineFill::Point start = on_curve ? at(first + k0) : mid(at(last), at(first));
+    fill.MoveTo(start);
+    bool have_control = false;
+    OutlineFill::Point control{};
+    for (std::uint32_t j = 0, base = on_curve ? k0 + 1 : 0; j < (on_curve ? n - 1 : n); ++j) {
+      const std::uint32_t k = first + (base + j) % n;
+      const OutlineFill::Point p = at(k);
+      if (o.points[k].on) {
+        if (have_control) fill.QuadTo(control, p);
+        else fill.LineTo(p);
+        have_control = false;
+      } else {
+        if (have_control) fill.QuadTo(control, mid(control, p));
+        control = p;
+        have_control = true;
+      }
+    }
+    if (have_control) fill.QuadTo(control, start);
+    fill.Close();
+    first = last + 1;
   }
 }
 
@@ -125,24 +187,26 @@ void ForEachGlyph(std::int64_t left, std::int64_t top, double points, std::strin
 
 void DrawText(const Painter& painter, std::int64_t left, std::int64_t top, double points,
               std::string_view utf8, std::uint32_t colour) {
-  ForEachGlyph(left, top, points, utf8, painter.width(),
-               [&](std::int64_t x, std::int64_t y, const std::uint8_t* bits, int width, int rows) {
-                 painter.MonoBitmap(x, y, bits, (width + 7) / 8, width, rows, colour);
+  const BakedFace& face = FaceFor(points);
+  ForEachGlyph(left, top, face, utf8, painter.width(),
+               [&](std::int64_t pen, std::int64_t baseline, std::size_t index) {
+                 const BakedGlyph& g = face.glyphs[index];
+                 if (g.width > 0 && g.rows > 0)
+                   painter.MonoBitmap(pen + g.left, baseline - g.top, face.bits.data() + g.offset,
+                                      (g.width + 7) / 8, g.width, g.rows, colour);
                });
 }
 
 void DrawTextScaled(const Painter& painter, std::int64_t left, std::int64_t top, double points,
                     std::string_view utf8, std::uint32_t colour, int scale) {
-  const std::int64_t s = scale;
-  ForEachGlyph(left, top, points, utf8, painter.width() / s + 1,
-               [&](std::int64_t x, std::int64_t y, const std::uint8_t* bits, int width, int rows) {
-                 const int pitch = (width + 7) / 8;
-                 for (int row = 0; row < rows; ++row)
-                   for (int col = 0; col < width; ++col) {
-                     if (!(bits[row * pitch + (col >> 3)] & (0x80 >> (col & 7)))) continue;
-                     const std::int64_t bx = (x + col) * s, by = (y + row) * s;
-                     for (std::int64_t k = 0; k < s; ++k) painter.Span(by + k, bx, bx + s - 1, colour);
-                   }
+  const BakedFace& face = FaceFor(points);
+  const double s = scale;
+  OutlineFill fill;
+  ForEachGlyph(left, top, face, utf8, painter.width() / scale + 1,
+               [&](std::int64_t pen, std::int64_t baseline, std::size_t index) {
+                 TraceOutline(fill, face, index, s * static_cast<double>(pen),
+                              s * static_cast<double>(baseline), s / 64);
+                 fill.Fill(painter, colour);
                });
 }
 

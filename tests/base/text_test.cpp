@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 #include <set>
 #include <string>
@@ -124,6 +125,51 @@ TEST(CanvasText, GlyphsKeepTheirExactPixels) {
     EXPECT_EQ(h, k.fnv) << k.points << " " << k.text;
     EXPECT_EQ(m.ascent, k.ascent) << k.points;
     EXPECT_EQ(m.height, k.height) << k.points;
+  }
+}
+
+// Text drawn S times larger is the same line: the card's glyphs (their
+// fitted outlines), S x S blocks for their pixels but for a few where the
+// small glyphs keep a thin part from vanishing, never more than a small
+// pixel away, and sharp: the edges of curves and slants cut through blocks.
+TEST(CanvasText, TextDrawnLargerIsTheSameLineSharp) {
+  constexpr int kS = 4, kW = 480, kH = 24;
+  const std::string line = "ana novak, I wish you a happy new year 2011 @%&?";
+  for (float points : {12.0f, 8.25f}) {
+    Canvas small(kW, kH), big(kS * kW, kS * kH);
+    DrawText(small.painter(), 3, 2, points, line, kText);
+    DrawTextScaled(big.painter(), 3, 2, points, line, kText, kS);
+    const auto inked = [&](int x, int y) {
+      return x >= 0 && y >= 0 && x < kW && y < kH && small.pixels()[y * kW + x] == static_cast<std::uint32_t>(kText);
+    };
+    const auto block = [&](int x, int y) {
+      int n = 0;
+      for (int v = 0; v < kS; ++v)
+        for (int u = 0; u < kS; ++u)
+          n += x >= 0 && y >= 0 && x < kW && y < kH &&
+               big.pixels()[(kS * y + v) * kS * kW + kS * x + u] == static_cast<std::uint32_t>(kText);
+      return n;
+    };
+    int small_ink = 0, big_ink = 0, cut = 0, unlike = 0, astray = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const int n = block(x, y);
+        small_ink += inked(x, y), big_ink += n;
+        cut += n > 0 && n < kS * kS;
+        unlike += inked(x, y) != (2 * n >= kS * kS);
+        // Ink on either side with none within a small pixel on the other.
+        bool near_small = false, near_big = false;
+        for (int v = -1; v <= 1; ++v)
+          for (int u = -1; u <= 1; ++u) near_small |= inked(x + u, y + v), near_big |= block(x + u, y + v) > 0;
+        astray += (n > 0 && !near_small) || (inked(x, y) && !near_big);
+      }
+    ASSERT_GT(small_ink, 400) << points;
+    const double ratio = static_cast<double>(big_ink) / (kS * kS * small_ink);
+    EXPECT_GT(ratio, 0.9) << points;
+    EXPECT_LT(ratio, 1.1) << points;
+    EXPECT_LT(unlike, small_ink / 8) << points;
+    EXPECT_EQ(astray, 0) << points;
+    EXPECT_GT(cut, small_ink / 2) << points;  // not blocks: drawn from the outlines
   }
 }
 

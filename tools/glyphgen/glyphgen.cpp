@@ -6,8 +6,10 @@
 // Renders printable ASCII (32..126) and the replacement character U+FFFD at
 // each size the program prints, monochrome (hinted for one-bit output, as
 // FreeType does it), with whole-pixel advances, and writes the glyphs and
-// line metrics as constexpr arrays for core/base/text.cpp. The output
-// depends only on the font file and the FreeType version: no dates, no paths.
+// line metrics as constexpr arrays for core/base/text.cpp, and with each
+// glyph the hinted outline that FreeType fills to make its bitmap, so that
+// text drawn larger is the same letters, sharp. The output depends only on
+// the font file and the FreeType version: no dates, no paths.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -32,6 +34,15 @@ struct Glyph {
   char32_t code = 0;
   int left = 0, top = 0, advance = 0, width = 0, rows = 0;
   std::vector<std::uint8_t> bits;  // (width + 7) / 8 bytes per row, top row first
+  // The hinted outline, in 1/64 pixel from the pen on the baseline, y up:
+  // points on the curve or control points of quadratic pieces, and the last
+  // point of each contour.
+  struct Point {
+    long x, y;
+    bool on;
+  };
+  std::vector<Point> points;
+  std::vector<int> contour_ends;
 };
 
 struct Face {
@@ -46,11 +57,23 @@ struct Face {
 }
 
 Glyph Render(FT_Face face, char32_t code) {
+  // First the hinted outline alone, then the same glyph rendered from it.
+  if (FT_Load_Char(face, code, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO) != 0 ||
+      face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+    Fail("cannot load the outline of U+" + std::to_string(static_cast<unsigned long>(code)));
+  Glyph g;
+  const FT_Outline& o = face->glyph->outline;
+  for (int k = 0; k < o.n_points; ++k) {
+    const int tag = FT_CURVE_TAG(o.tags[k]);
+    if (tag == FT_CURVE_TAG_CUBIC) Fail("cubic outline pieces are not expected in this font");
+    g.points.push_back({o.points[k].x, o.points[k].y, tag == FT_CURVE_TAG_ON});
+  }
+  for (int c = 0; c < o.n_contours; ++c) g.contour_ends.push_back(o.contours[c]);
+
   if (FT_Load_Char(face, code, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0)
     Fail("cannot render U+" + std::to_string(static_cast<unsigned long>(code)));
   const FT_GlyphSlot slot = face->glyph;
   const FT_Bitmap& bm = slot->bitmap;
-  Glyph g;
   g.code = code;
   g.left = slot->bitmap_left;
   g.top = slot->bitmap_top;
@@ -106,6 +129,41 @@ std::string Describe(char32_t c) {
   return buf;
 }
 
+// The glyphs' hinted outlines: kPoints as {x, y, on the curve}, the last
+// point of each contour, and per glyph where its points and contours start.
+void WriteOutlines(std::ostream& out, const Face& f) {
+  out << "inline constexpr OutlinePoint kPoints[] = {\n";
+  std::vector<std::size_t> first_point, first_contour;
+  std::vector<std::size_t> ends;
+  std::size_t points = 0;
+  for (const Glyph& g : f.glyphs) {
+    first_point.push_back(points);
+    first_contour.push_back(ends.size());
+    if (g.points.empty()) continue;
+    out << "    // " << Describe(g.code) << "\n";
+    std::size_t k = 0;
+    for (const int end : g.contour_ends) {
+      // A contour to a line, eight points at most.
+      for (int on_line = 0; k <= static_cast<std::size_t>(end); ++k, on_line = (on_line + 1) % 8)
+        out << (on_line == 0 ? "   " : "") << " {" << g.points[k].x << ", " << g.points[k].y << ", "
+            << (g.points[k].on ? 1 : 0) << "},"
+            << (on_line == 7 || k == static_cast<std::size_t>(end) ? "\n" : "");
+      ends.push_back(points + static_cast<std::size_t>(end));
+    }
+    points += g.points.size();
+  }
+  out << "};\n\n";
+  out << "inline constexpr std::uint32_t kContourEnds[] = {";
+  for (std::size_t i = 0; i < ends.size(); ++i) out << (i % 12 == 0 ? "\n    " : " ") << ends[i] << ",";
+  out << "\n};\n\n";
+  out << "// first point, first contour, contours\n";
+  out << "inline constexpr GlyphOutline kOutlines[] = {\n";
+  for (std::size_t i = 0; i < f.glyphs.size(); ++i)
+    out << "    {" << first_point[i] << ", " << first_contour[i] << ", " << f.glyphs[i].contour_ends.size()
+        << "},  // " << Describe(f.glyphs[i].code) << "\n";
+  out << "};\n\n";
+}
+
 void WriteFace(std::ostream& out, const Face& f) {
   const std::string ns = "size_" + std::to_string(f.size64);
   out << "\n// " << f.size64 / 64.0 << " points (" << f.size64 << "/64) at " << kDpi << " dpi: "
@@ -138,6 +196,7 @@ void WriteFace(std::ostream& out, const Face& f) {
         << Describe(g.code) << "\n";
   }
   out << "};\n\n";
+  WriteOutlines(out, f);
   out << "}  // namespace " << ns << "\n";
 }
 
@@ -166,15 +225,20 @@ int main(int argc, char** argv) {
          "// in whole pixels, then per glyph its bitmap offset from the pen on the\n"
          "// baseline (top counts upwards), its whole-pixel advance and its bitmap,\n"
          "// one bit per pixel, most significant bit first, (width + 7) / 8 bytes a\n"
-         "// row. Glyphs: U+0020 to U+007E in order, then U+FFFD. Font licence:\n"
-         "// assets/DejaVuSans-LICENSE.txt.\n";
+         "// row; then per glyph the hinted outline that the bitmap was filled from,\n"
+         "// in 1/64 pixel from the pen on the baseline (y counts upwards): points\n"
+         "// on the curve (1) or control points of quadratic pieces (0; two in a\n"
+         "// row have an on-curve point halfway between them), and the last point\n"
+         "// of each closed contour. Glyphs: U+0020 to U+007E in order, then U+FFFD.\n"
+         "// Font licence: assets/DejaVuSans-LICENSE.txt.\n";
   for (const Face& f : faces) WriteFace(out, f);
-  out << "\n// size in 1/64 points, ascent, line height, pixels per em, glyphs, bits\n";
+  out << "\n// size in 1/64 points, ascent, line height, pixels per em, glyphs, bits, outlines\n";
   out << "inline constexpr BakedFace kDejaVuSans[] = {\n";
   for (const Face& f : faces) {
     const std::string ns = "size_" + std::to_string(f.size64);
     out << "    {" << f.size64 << ", " << f.ascent << ", " << f.height << ", " << f.ppem << ", "
-        << ns << "::kGlyphs, " << ns << "::kBits},\n";
+        << ns << "::kGlyphs, " << ns << "::kBits,\n     {" << ns << "::kOutlines, " << ns << "::kPoints, "
+        << ns << "::kContourEnds}},\n";
   }
   out << "};\n";
 
