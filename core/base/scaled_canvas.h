@@ -52,8 +52,8 @@ class ScaledCanvas {
   void Circle(float x, float y, float radius, Colour c, float aspect, std::optional<Colour> fill);
   void Arc(float x, float y, float radius, Colour c, float start, float end, float aspect);
   // Text as small.Print(utf8) would print it, called before that moves the
-  // small canvas's text position: the same glyphs, each glyph pixel an
-  // S x S block, at S times the positions.
+  // small canvas's text position: the same glyphs, filled S times larger
+  // from their outlines (DrawTextScaled).
   void Print(const Canvas& small, std::string_view utf8);
 
   // Draws the figures taken so far (canvas() and Print do it themselves).

@@ -39,7 +39,10 @@ void DrawText(const Painter& painter, std::int64_t left, std::int64_t top, doubl
               std::string_view utf8, std::uint32_t colour);
 
 // The same line as DrawText at (left, top) draws it, on a surface `scale`
-// times the size: every glyph pixel an S x S block at S times its position.
+// times the size: each glyph's outline as fitted to the small pixel grid
+// (which its bitmap is filled from) filled S times larger, at S times the
+// whole-pixel pen positions. A one-pixel stem becomes S pixels wide in the
+// same place; curves and slants stay smooth.
 void DrawTextScaled(const Painter& painter, std::int64_t left, std::int64_t top, double points,
                     std::string_view utf8, std::uint32_t colour, int scale);
 
