@@ -522,7 +522,7 @@ class EllipseRows {
   }
 
   double cx_, cy_, rx_, ry_, inv_ry_, x_lo_, x_hi_;
-  lanes::Width lanes_;
+  [[maybe_unused]] lanes::Width lanes_;  // read only where wider vectors exist
   std::int64_t centre_x_;
   bool flat_ = false, unclamped_ = false;
   std::int64_t top_, bottom_;
