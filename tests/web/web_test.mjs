@@ -12,7 +12,7 @@ import {mkdtempSync, readFileSync, writeFileSync, rmSync, readdirSync} from 'nod
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {inflateSync} from 'node:zlib';
-import {Browser} from './cdp.mjs';
+import {Browser, Page} from './cdp.mjs';
 
 const args = {};
 for (let k = 2; k < process.argv.length; k += 2) args[process.argv[k].replace(/^--/, '')] = process.argv[k + 1];
@@ -700,6 +700,35 @@ await test('no request left the page\'s origin', async () => {
   check(requests.some((u) => u.endsWith('/card_worker.wasm')), 'the worker\'s requests were watched');
   const away = requests.filter((u) => !u.startsWith(base.origin + '/') && !u.startsWith('blob:' + base.origin + '/'));
   equal(away.join(' '), '', 'requests beyond the origin');
+});
+
+// In a profile of its own, where no service worker has started yet.
+await test('a card\'s link starts the service worker only once its card is done, and it then keeps the page', async () => {
+  const {browserContextId} = await browser.send('Target.createBrowserContext');
+  try {
+    const {targetId} = await browser.send('Target.createTarget', {url: 'about:blank', browserContextId});
+    const {sessionId} = await browser.send('Target.attachToTarget', {targetId, flatten: true});
+    const fresh = new Page(browser, sessionId);
+    await fresh.send('Page.enable');
+    await fresh.navigate(pageUrl('?' + new URLSearchParams({name: expected[0].name}).toString()));
+    // Sampled until the card is done: never a service worker while it is made.
+    let samples = 0, early = 0;
+    for (;;) {
+      const [building, busy, registered] = await fresh.eval(`navigator.serviceWorker.getRegistration().then((r) =>
+        [!document.getElementById('progress').classList.contains('invisible'),
+         document.getElementById('card').getAttribute('aria-busy'), r !== undefined])`);
+      if (building) ++samples;
+      if (building && registered) ++early;
+      if (busy === 'false') break;
+      await new Promise((r) => setTimeout(r, 10));
+    }
+    check(samples > 0, 'the card was seen being made');
+    equal(early, 0, 'samples with a service worker while the card was made');
+    const cache = await fresh.waitFor(`navigator.serviceWorker.controller ? caches.keys() : null`, 30000, 50);
+    check(cache.length === 1 && /^greetcard-[0-9a-f]{16}$/.test(cache[0]), `the cache: ${JSON.stringify(cache)}`);
+  } finally {
+    await browser.send('Target.disposeBrowserContext', {browserContextId});
+  }
 });
 
 // Last: it stops the server.

@@ -6,6 +6,11 @@
 (function () {
   const canvas = document.getElementById('card');
   const ctx = canvas.getContext('2d');
+  // The canvas's pixels (700 x 525, 1.5 MB) are made by its first drawing:
+  // made now, as the page starts, and not in a card's first frame, which
+  // would hold up the page that long. A transparent pixel on the transparent
+  // canvas changes none of them.
+  ctx.putImageData(new ImageData(1, 1), 0, 0);
   const form = document.getElementById('prompt');
   const nameInput = document.getElementById('name');
   const yearInput = document.getElementById('year');
@@ -34,6 +39,7 @@
   let held = null;
   let lastAnnounced = 0;  // when the status last told the progress (ms)
   let sharePng = null;    // the finished card as a PNG file, once asked for
+  let offlineDue = false; // the page has loaded: the service worker may start
 
   // The share sheet takes the card's PNG where the browser says it can share
   // files; elsewhere there is no "share" button.
@@ -58,6 +64,7 @@
     shareButton.disabled = !idle;
     canvas.setAttribute('aria-busy', next === 'building' || !cardShown ? 'true' : 'false');
     progress.classList.toggle('invisible', next !== 'building');
+    keepOffline();
   }
 
   // The name prompt: the same two lines every time, starting empty.
@@ -313,10 +320,18 @@
   else prompt();
 
   // After one visit the page works offline: the service worker beside this
-  // script keeps the site's files.
+  // script keeps the site's files. It starts once the page has loaded and no
+  // card is being made: fetching and storing the files would compete with a
+  // card's link for the network and the processor.
+  function keepOffline() {
+    if (!offlineDue || state === 'building') return;
+    offlineDue = false;
+    navigator.serviceWorker.register(new URL('sw.js', script.src)).catch(() => {});
+  }
   if ('serviceWorker' in navigator && script) {
     addEventListener('load', () => {
-      navigator.serviceWorker.register(new URL('sw.js', script.src)).catch(() => {});
+      offlineDue = true;
+      keepOffline();
     });
   }
 })();
