@@ -6,11 +6,6 @@
 (function () {
   const canvas = document.getElementById('card');
   const ctx = canvas.getContext('2d');
-  // The canvas's pixels (700 x 525, 1.5 MB) are made by its first drawing:
-  // made now, as the page starts, and not in a card's first frame, which
-  // would hold up the page that long. A transparent pixel on the transparent
-  // canvas changes none of them.
-  ctx.putImageData(new ImageData(1, 1), 0, 0);
   const form = document.getElementById('prompt');
   const nameInput = document.getElementById('name');
   const yearInput = document.getElementById('year');
@@ -316,8 +311,16 @@
   // untrusted: the worker checks them by the prompt's rules, and they are only
   // ever shown as text.
   const params = new URLSearchParams(location.search);
-  if (params.has('name')) makeCard(params.get('name'), params.get('year') ?? '');
-  else prompt();
+  if (params.has('name')) {
+    // The canvas's pixels (700 x 525, 1.5 MB) are made by its first drawing:
+    // made now, while the worker loads, rather than in the card's first
+    // frame, where making them held the page up for tens of milliseconds. A
+    // transparent pixel on the empty canvas changes none of them.
+    ctx.putImageData(new ImageData(1, 1), 0, 0);
+    makeCard(params.get('name'), params.get('year') ?? '');
+  } else {
+    prompt();
+  }
 
   // After one visit the page works offline: the service worker beside this
   // script keeps the site's files. It starts once the page has loaded and no
