@@ -200,6 +200,11 @@ async function enterName(name) {
 }
 
 const measured = new Map();  // name -> browser ms per card
+// The set's longest card to make, as the native renderer times them. (Not
+// the longest measured here: every card typed on a fresh page shares its
+// first moments with the worker's warm-up, which can make a short card
+// look long.)
+const longestCard = expected.find((e) => e.name === 'gozdmk pkcgjmbqi') || expected.at(-1);
 
 await test('cards typed at the prompt of a fresh page, one per brush mode: the saved BMP has the expected digest', async () => {
   const wrong = [];
@@ -226,7 +231,7 @@ await test('frames come from the pool of buffers the page gives back: new ones o
   // the page gave back.
   await page.navigate(pageUrl());
   await page.waitFor(`document.body.dataset.worker === 'ready'`);
-  const longest = expected.find((e) => e.name === 'gozdmk pkcgjmbqi') || expected.at(-1);
+  const longest = longestCard;
   for (const name of [expected[0].name, longest.name]) {
     if (name !== expected[0].name) {
       await page.eval(`document.getElementById('repeat').click()`);
@@ -334,36 +339,46 @@ await test('a bad ?name= opens the prompt with nothing drawn and is never markup
 });
 
 await test('the page handles input while a card builds; "exit" ends it at once', async () => {
-  // The slowest card of the set gives the most time to look.
-  const slow = [...measured].sort((a, b) => b[1][0] - a[1][0])[0]?.[0] ?? expected[0].name;
-  await page.navigate(pageUrl());
-  await enterName(slow);
-  await page.waitFor(`document.getElementById('card').getAttribute('aria-busy') === 'true'`);
-  // The rows are sampled on their own, so that slow key events never hide
-  // how the picture grows.
-  const seen = new Set();
-  let sampling = true;
-  const sampler = (async () => {
-    while (sampling) {
-      const [busy, rows] = await page.eval(`[document.getElementById('card').getAttribute('aria-busy'),
-        document.getElementById('progress').value]`);
-      if (busy !== 'true') break;
-      seen.add(rows);
-      await new Promise((r) => setTimeout(r, 2));
+  // The set's longest card gives the most time to look.
+  const slow = longestCard.name;
+  // On a machine busy with other work the card can be done before the page
+  // was seen answering at three moments of it, which says nothing about the
+  // page: then the card is made again, three times at most.
+  let seen, sampler, sampling, focusMoves, scrolled;
+  for (let attempt = 1; ; ++attempt) {
+    await page.navigate(pageUrl());
+    await enterName(slow);
+    await page.waitFor(`document.getElementById('card').getAttribute('aria-busy') === 'true'`);
+    // The rows are sampled on their own, so that slow key events never hide
+    // how the picture grows.
+    seen = new Set();
+    sampling = true;
+    sampler = (async () => {
+      while (sampling) {
+        const [busy, rows] = await page.eval(`[document.getElementById('card').getAttribute('aria-busy'),
+          document.getElementById('progress').value]`);
+        if (busy !== 'true') break;
+        seen.add(rows);
+        await new Promise((r) => setTimeout(r, 2));
+      }
+    })();
+    focusMoves = 0, scrolled = false;
+    let lastFocus = null;
+    for (let k = 0; k < 4 && (await state()).busy === 'true'; ++k) {
+      const {focus} = await state();
+      if (focus !== lastFocus) ++focusMoves;
+      lastFocus = focus;
+      await page.press('Tab');
+      if (!scrolled) {
+        scrolled = await page.eval(`(window.scrollTo(0, 60), window.scrollY > 0 &&
+          document.getElementById('card').getAttribute('aria-busy') === 'true')`);
+      }
     }
-  })();
-  let focusMoves = 0, lastFocus = null, scrolled = false;
-  for (let k = 0; k < 4 && (await state()).busy === 'true'; ++k) {
-    const {focus} = await state();
-    if (focus !== lastFocus) ++focusMoves;
-    lastFocus = focus;
-    await page.press('Tab');
-    if (!scrolled) {
-      scrolled = await page.eval(`(window.scrollTo(0, 60), window.scrollY > 0 &&
-        document.getElementById('card').getAttribute('aria-busy') === 'true')`);
-    }
+    while (seen.size < 3 && (await state()).busy === 'true') await new Promise((r) => setTimeout(r, 5));
+    if ((seen.size >= 3 && (await state()).busy === 'true') || attempt === 3) break;
+    sampling = false;
+    await sampler;
   }
-  while (seen.size < 3 && (await state()).busy === 'true') await new Promise((r) => setTimeout(r, 5));
   // The card is then held where it is, its worker paused in the debugger:
   // "exit" is pressed while it certainly still builds, on any machine.
   check(workerSession, 'the card runs in a worker');
@@ -507,7 +522,7 @@ await test('a screen reader meets the card: the canvas an image with its caption
 await test('with reduced motion the card appears when finished, with the same pixels', async () => {
   await page.send('Emulation.setEmulatedMedia', {features: [{name: 'prefers-reduced-motion', value: 'reduce'}]});
   try {
-    const slow = [...measured].sort((a, b) => b[1][0] - a[1][0])[0]?.[0] ?? expected[0].name;
+    const slow = longestCard.name;
     await page.navigate(pageUrl());
     await enterName(slow);
     // Frames have come while the card builds; its worker is held there
