@@ -8,6 +8,7 @@
 #   fuzz/run.sh canvas 3600     one target for as many seconds as given
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/text-libs.sh native
 
 # name seconds
 budgets="

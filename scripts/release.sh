@@ -29,6 +29,11 @@ src=$work/src
 cd "$src"
 scripts/setup.sh >/dev/null
 scripts/install-missing.sh lintian desktop-file-utils >/dev/null
+# The pinned downloads of this checkout, if any (each is verified again).
+if [[ -d $repo/build-deps/downloads ]]; then
+  mkdir -p build-deps && cp -r "$repo/build-deps/downloads" build-deps/
+fi
+scripts/text-libs.sh native >/dev/null
 
 # Where the sources and builds are must not reach the programs (the
 # compiler writes file names for assertions and the like).
