@@ -31,8 +31,9 @@ TEST(Sha256, PiecesGiveTheDigestOfTheWhole) {
   for (int k = 0; k < 300; ++k) message += static_cast<char>('a' + k * 7 % 26);
   const std::string whole = Digest(message);
   const std::string_view m = message;
+  constexpr std::size_t kSeconds[] = {0, 1, 63, 64, 65};
   for (std::size_t first = 0; first <= m.size(); ++first)
-    for (const std::size_t second : {std::size_t{0}, std::size_t{1}, std::size_t{63}, std::size_t{64}, std::size_t{65}}) {
+    for (const std::size_t second : kSeconds) {
       const std::size_t end = std::min(m.size(), first + second);
       Sha256 sha;
       sha.Update(m.substr(0, first));
