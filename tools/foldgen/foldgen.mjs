@@ -5,8 +5,11 @@
 //   tools/foldgen/install.sh      (npm ci: any-ascii at the pinned version)
 //   node tools/foldgen/foldgen.mjs OUTPUT.inc
 //
-// A code point's fold: its any-ascii transliteration, lower-cased, with
-// everything but a to z dropped; the non-control white space folds to " ".
+// A code point's fold: for a letter or a mark, its any-ascii
+// transliteration, lower-cased, with everything but a to z dropped; the
+// non-control white space folds to " "; everything else (digits,
+// punctuation, symbols, emoji) and the Hebrew and Arabic points (marks
+// that write vowels the letters leave out) fold to nothing.
 // A fold is cut to 3 letters per byte of the code point's UTF-8 encoding.
 // Hangul syllables are left out of the table: the program puts them
 // together from their leading consonant, vowel and trailing consonant, and
@@ -50,10 +53,26 @@ const isSurrogate = (cp) => cp >= 0xd800 && cp <= 0xdfff;
 const utf8Bytes = (cp) => (cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4);
 const hex = (cp) => cp.toString(16).toUpperCase().padStart(4, '0');
 
+// Letters and marks, by node's Unicode tables: pinned too, since a newer
+// version knows more letters (all past the program's own Unicode version,
+// whose names it refuses, but the digest covers every code point).
+const UNICODE = '17.0';
+if (process.versions.unicode !== UNICODE)
+  fail(`node's Unicode is ${process.versions.unicode}, the table is made with ${UNICODE}`);
+const LETTER_OR_MARK = /^[\p{L}\p{M}]$/u;
+const MARK = /^\p{M}$/u;
+// The Hebrew and Arabic blocks (with Arabic's supplements and presentation
+// forms): their marks are points and harakat.
+const POINTED = [[0x0590, 0x05ff], [0x0600, 0x06ff], [0x0750, 0x077f], [0x0870, 0x08ff],
+                 [0xfb1d, 0xfb4f], [0xfb50, 0xfdff], [0xfe70, 0xfeff]];
+const isPoint = (ch, cp) => MARK.test(ch) && POINTED.some(([a, b]) => cp >= a && cp <= b);
+
 // The letters any-ascii gives for one code point, before the cap.
 function uncutFold(cp) {
   if (isSurrogate(cp)) return '';
   if (SPACES.has(cp)) return ' ';
+  const ch = String.fromCodePoint(cp);
+  if (!LETTER_OR_MARK.test(ch) || isPoint(ch, cp)) return '';
   return anyAscii(String.fromCodePoint(cp)).toLowerCase().replace(/[^a-z]/g, '');
 }
 
