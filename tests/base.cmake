@@ -2,6 +2,7 @@ add_executable(test_platform
   base/numbers_test.cpp
   base/rng_test.cpp
   base/batch_math_test.cpp
+  base/sha256_test.cpp
 )
 target_link_libraries(test_platform PRIVATE gc_core GTest::gtest_main)
 gtest_discover_tests(test_platform)
@@ -20,3 +21,9 @@ gtest_discover_tests(test_canvas)
 add_executable(test_png base/png_test.cpp)
 target_link_libraries(test_png PRIVATE gc_png GTest::gtest_main)
 gtest_discover_tests(test_png)
+
+# The fold of names to letters; one test reads the committed table's header.
+add_executable(test_fold base/fold_test.cpp)
+target_link_libraries(test_fold PRIVATE gc_core GTest::gtest_main)
+target_compile_definitions(test_fold PRIVATE GC_FOLD_TABLE="${PROJECT_SOURCE_DIR}/core/base/fold_table.inc")
+gtest_discover_tests(test_fold)

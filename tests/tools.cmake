@@ -13,3 +13,22 @@ else()
   add_test(NAME glyph_table_regenerates COMMAND ${CMAKE_COMMAND} -E true)
   set_tests_properties(glyph_table_regenerates PROPERTIES DISABLED TRUE)
 endif()
+
+# The committed fold table must be exactly what foldgen makes of the pinned
+# any-ascii (installed into tools/foldgen/node_modules when missing). Node is
+# always there in CI; without it the check is reported as not run.
+find_program(NODE node)
+if(NODE)
+  add_test(NAME fold_table_regenerates
+    COMMAND ${CMAKE_COMMAND}
+            -DNODE=${NODE}
+            -DFOLDGEN_DIR=${CMAKE_SOURCE_DIR}/tools/foldgen
+            -DTABLE=${CMAKE_SOURCE_DIR}/core/base/fold_table.inc
+            -DOUT=${CMAKE_CURRENT_BINARY_DIR}/fold_table.regenerated.inc
+            -P ${CMAKE_SOURCE_DIR}/tools/foldgen/check_table.cmake)
+  set_tests_properties(fold_table_regenerates PROPERTIES TIMEOUT 300)
+else()
+  message(STATUS "node not found: the fold table is not regenerated and checked (fold_table_regenerates)")
+  add_test(NAME fold_table_regenerates COMMAND ${CMAKE_COMMAND} -E true)
+  set_tests_properties(fold_table_regenerates PROPERTIES DISABLED TRUE)
+endif()

@@ -1,8 +1,6 @@
-#include "tests/golden/sha256.h"
+#include "core/base/sha256.h"
 
-#include <array>
-
-namespace gc::golden {
+namespace gc {
 namespace {
 
 constexpr std::array<std::uint32_t, 64> kRound{
@@ -45,27 +43,41 @@ void Compress(std::array<std::uint32_t, 8>& h, const std::uint8_t* block) {
 
 }  // namespace
 
-std::string Sha256Hex(const std::uint8_t* data, std::size_t size) {
-  std::array<std::uint32_t, 8> h{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
-                                 0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
+void Sha256::Update(const std::uint8_t* data, std::size_t size) {
+  size_ += size;
   std::size_t done = 0;
-  for (; size - done >= 64; done += 64) Compress(h, data + done);
+  if (in_block_ > 0) {  // first fill the block begun by an earlier piece
+    for (; done < size && in_block_ < block_.size(); ++done) block_[in_block_++] = data[done];
+    if (in_block_ < block_.size()) return;
+    Compress(state_, block_.data());
+    in_block_ = 0;
+  }
+  for (; size - done >= 64; done += 64) Compress(state_, data + done);
+  for (; done < size; ++done) block_[in_block_++] = data[done];
+}
+
+std::string Sha256::HexDigest() {
   // The tail, a 1 bit, zeros, and the length in bits as a 64-bit big-endian
   // number: one or two more blocks.
+  const std::uint64_t bits = size_ * 8;
   std::array<std::uint8_t, 128> tail{};
-  const std::size_t rest = size - done;
-  for (std::size_t k = 0; k < rest; ++k) tail[k] = data[done + k];
-  tail[rest] = 0x80;
-  const std::size_t blocks = rest + 1 + 8 <= 64 ? 1 : 2;
-  const std::uint64_t bits = static_cast<std::uint64_t>(size) * 8;
+  for (std::size_t k = 0; k < in_block_; ++k) tail[k] = block_[k];
+  tail[in_block_] = 0x80;
+  const std::size_t blocks = in_block_ + 1 + 8 <= 64 ? 1 : 2;
   for (int k = 0; k < 8; ++k) tail[blocks * 64 - 1 - k] = static_cast<std::uint8_t>(bits >> (8 * k));
-  for (std::size_t b = 0; b < blocks; ++b) Compress(h, tail.data() + 64 * b);
+  for (std::size_t b = 0; b < blocks; ++b) Compress(state_, tail.data() + 64 * b);
 
   static constexpr char kHex[] = "0123456789abcdef";
   std::string out;
-  for (const std::uint32_t v : h)
+  for (const std::uint32_t v : state_)
     for (int shift = 28; shift >= 0; shift -= 4) out += kHex[(v >> shift) & 0xF];
   return out;
 }
 
-}  // namespace gc::golden
+std::string Sha256Hex(const std::uint8_t* data, std::size_t size) {
+  Sha256 sha;
+  sha.Update(data, size);
+  return sha.HexDigest();
+}
+
+}  // namespace gc
