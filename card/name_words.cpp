@@ -54,10 +54,14 @@ std::string CodePoint(char32_t c) {
   return buf;
 }
 
-// Printable: not a C0/C1 control, not DEL, not a surrogate or beyond Unicode.
+// Printable: not a C0/C1 control, not DEL, not a surrogate or beyond Unicode,
+// not a line or paragraph separator, and no bidirectional control, which
+// would reorder the rest of the message on the screen.
 bool Printable(char32_t c) {
+  const bool bidi = c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+                    (c >= 0x2066 && c <= 0x2069);
   return c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0) && !(c >= 0xD800 && c < 0xE000) &&
-         c <= 0x10FFFF && c != 0xFFFD;
+         c <= 0x10FFFF && c != 0xFFFD && c != 0x2028 && c != 0x2029 && !bidi;
 }
 
 }  // namespace

@@ -12,8 +12,9 @@ namespace gc::card {
 // "character 'A' (U+0041) at position 1 is not allowed: only small letters a to z and spaces".
 std::string DescribeProblem(const NameCheck& check);
 
-// The name as a short, printable quotation: control characters, invalid
-// UTF-8 and quotes escaped, cut after 40 characters.
+// The name as a short, printable quotation: control characters, line and
+// paragraph separators, bidirectional controls, invalid UTF-8 and quotes
+// escaped, cut after 40 characters.
 std::string Quote(const std::string& text, bool cut = false);
 
 }  // namespace gc::card

@@ -2,6 +2,7 @@
 # animation, the caption's year and list shards.
 add_library(gc_cli_cards STATIC
   ${CMAKE_CURRENT_LIST_DIR}/shard.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/list_plan.cpp
   ${CMAKE_CURRENT_LIST_DIR}/card_options.cpp
 )
 target_link_libraries(gc_cli_cards PUBLIC gc_cli gc_card CLI11::CLI11)

@@ -17,7 +17,6 @@
 #include <iostream>
 #include <optional>
 #include <thread>
-#include <unordered_map>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -28,6 +27,7 @@
 #include "cli/console.h"
 #include "cli/card_options.h"
 #include "cli/file_names.h"
+#include "cli/list_plan.h"
 #include "cli/names_file.h"
 #include "cli/progress.h"
 #include "core/flow/files.h"
@@ -109,24 +109,24 @@ int RenderList(const Options& o) {
   }
   std::vector<CardJob> jobs;
   std::vector<std::string> invalid, repeated;
-  std::unordered_map<std::string, std::size_t> first_line;
   std::size_t existing = 0;
   NamesReader reader(*in);
-  std::optional<ShardFilter> shard;
-  if (o.card.shard) shard.emplace(*o.card.shard);
+  // Every line goes through the planner, this shard's or not: the names
+  // before a name decide its file.
+  ListPlanner planner(format, o.card.shard.value_or(Shard{}));
   for (ListedName entry; reader.Next(entry);) {
-    if (shard && !shard->Owns(entry.text)) continue;
+    const PlannedLine planned = planner.Next(entry);
+    if (!planned.ours) continue;
     const std::string where = "line " + std::to_string(entry.line) + ": " + Quote(entry.text, entry.cut);
-    if (!entry.check.ok) {
+    if (planned.kind == PlannedLine::Kind::Invalid) {
       invalid.push_back(where + ": " + DescribeProblem(entry.check));
       continue;
     }
-    const auto [seen, fresh] = first_line.emplace(entry.text, entry.line);
-    if (!fresh) {
-      repeated.push_back(where + " repeats line " + std::to_string(seen->second) + "; rendered once");
+    if (planned.kind == PlannedLine::Kind::Repeat) {
+      repeated.push_back(where + " repeats line " + std::to_string(planned.repeats) + "; rendered once");
       continue;
     }
-    std::string path = Utf8OfPath(PathFromUtf8(o.dir) / CardFileName(entry.text, format));
+    std::string path = Utf8OfPath(PathFromUtf8(o.dir) / PathFromUtf8(planned.file));
     std::error_code ec;
     if (o.skip_existing && fs::exists(PathFromUtf8(path), ec)) {
       ++existing;

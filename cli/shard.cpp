@@ -24,10 +24,11 @@ std::optional<Shard> ParseShard(std::string_view text) {
   return Shard{*k, *n};
 }
 
-bool ShardFilter::Owns(const std::string& text) {
-  const auto [it, fresh] = position_.emplace(text, position_.size());
-  (void)fresh;
-  return it->second % shard_.count == shard_.index;
+ShardFilter::Place ShardFilter::Take(const std::string& text, std::size_t line) {
+  // A new line's position is the number of distinct lines before it.
+  const bool owned = seen_.size() % shard_.count == shard_.index;
+  const auto it = seen_.try_emplace(text, (owned ? kOwned : 0) | (line & ~kOwned)).first;
+  return {(it->second & kOwned) != 0, static_cast<std::size_t>(it->second & ~kOwned)};
 }
 
 }  // namespace gc::cli

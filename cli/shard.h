@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,15 +27,22 @@ std::optional<Shard> ParseShard(std::string_view text);
 class ShardFilter {
  public:
   explicit ShardFilter(Shard shard) : shard_(shard) {}
-  // Whether the non-blank line `text`, read in file order, is this shard's.
+  struct Place {
+    bool owned = false;          // this shard's line
+    std::size_t first_line = 0;  // where the line first appeared
+  };
+  // Where the non-blank line `text`, read in file order at `line`, falls.
   // A repeated line gets the position of its first appearance, so the shard
   // that makes a card also reports its repeats, and an invalid line is
   // reported by exactly one shard.
-  bool Owns(const std::string& text);
+  Place Take(const std::string& text, std::size_t line);
 
  private:
+  // Each distinct line's first line number, with whether it is this shard's
+  // in the top bit: one word a line, as lists run to millions of lines.
+  static constexpr std::uint64_t kOwned = std::uint64_t{1} << 63;
   Shard shard_;
-  std::unordered_map<std::string, std::size_t> position_;
+  std::unordered_map<std::string, std::uint64_t> seen_;
 };
 
 }  // namespace gc::cli

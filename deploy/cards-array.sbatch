@@ -12,9 +12,9 @@
 # `shards` and the --array line (0 to shards-1) together.
 #
 # Memory: each task reads the whole list and remembers every distinct name
-# once (a repeat belongs to its first line's shard): about 80 MB per million
-# names, on top of about 12 MB for the card in hand (measured, docs/batch.md).
-# 1G is enough for lists of up to 10 million names.
+# once (a repeat belongs to its first line's shard), and each name's file:
+# about 100 MB per million names, on top of about 12 MB for the card in hand
+# (measured, docs/batch.md). 1G is enough for lists of up to 10 million names.
 #SBATCH --job-name=greetcards
 #SBATCH --array=0-3
 #SBATCH --cpus-per-task=1

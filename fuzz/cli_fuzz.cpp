@@ -21,11 +21,17 @@ bool Printable(const std::string& s) {
 }
 
 void CheckOne(const std::string& text, const gc::NameCheck& check) {
+  // Any text gives a file name every common file system takes.
+  const std::string file = gc::cli::CardFileName(text, gc::cli::Format::Png);
+  Require(file.size() <= gc::cli::kMaxFileBytes && Printable(file) &&
+          file.find_first_of(" /\\:*?\"<>|") == std::string::npos);
   if (check.ok) {
     Require(text.size() <= 100);
     Require(std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || (c >= 'a' && c <= 'z'); }));
-    const std::string file = gc::cli::CardFileName(text, gc::cli::Format::Png);
-    Require(file.size() == text.size() + 4 && file.find_first_of(std::string("/ \0", 3)) == std::string::npos);
+    // Its letters kept, spaces as '_' (and a '_' after a Windows device word).
+    std::string stem = text;
+    std::replace(stem.begin(), stem.end(), ' ', '_');
+    Require(file.compare(0, stem.size(), stem) == 0 && file.size() - stem.size() <= 5);
   } else if (!check.too_long) {
     Require(check.position >= 1 && check.position <= check.length && check.length <= 100);
   }

@@ -44,7 +44,12 @@ CXXFLAGS="$prefix_map -D_FORTIFY_SOURCE=2 -fstack-protector-strong" \
 LDFLAGS="-Wl,-z,relro -Wl,-z,now" \
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DGREETCARD_BENCH=OFF >/dev/null
 programs=(greetcard greetcard-render)
-cmake --build build --target help | grep -q '^greetcard-serve:' && programs+=(greetcard-serve)
+# The target list is read whole before it is searched: `... | grep -q`
+# would close the pipe at the match, ninja could then die of SIGPIPE while
+# still printing, and pipefail would make the test false on some runs, so
+# greetcard-serve went unbuilt and the package step failed much later.
+targets=$(cmake --build build --target help)
+grep -q '^greetcard-serve:' <<<"$targets" && programs+=(greetcard-serve)
 cmake --build build --target "${programs[@]}"
 version=$(sed -n 's/^#define GREETCARD_VERSION "\(.*\)"$/\1/p' build/generated/greetcard_version.h)
 echo "== greetcard $version from $commit"

@@ -116,13 +116,14 @@ TEST(NamesReader, QuoteKeepsMessagesOnOneShortPrintableLine) {
   EXPECT_EQ(Quote("\xC4\x8Drt"), "\"\xC4\x8Drt\"");
   EXPECT_EQ(Quote(std::string("a\0\r\n\"\\\xFF", 7)), "\"a\\u{0000}\\u{000D}\\u{000A}\\\"\\\\\\xFF\"");
   EXPECT_EQ(Quote("\xC1\xAC" "b"), "\"\\xC1\\xACb\"");
+  // Nothing that would turn the rest of the message around on the screen.
+  EXPECT_EQ(Quote("a\xE2\x80\xAE" "b\xE2\x81\xA6" "c\xE2\x80\x8F" "d\xE2\x80\xA8"),
+            "\"a\\u{202E}b\\u{2066}c\\u{200F}d\\u{2028}\"");
   EXPECT_EQ(Quote(std::string(41, 'a')), "\"" + std::string(40, 'a') + "\"...");
   EXPECT_EQ(Quote("ab", true), "\"ab\"...");
 }
 
-TEST(CardFileNames, SpacesBecomeUnderscoresAndTheFormatGivesTheExtension) {
-  EXPECT_EQ(CardFileName("ana novak", Format::Bmp), "ana_novak.bmp");
-  EXPECT_EQ(CardFileName(" a  b ", Format::Png), "_a__b_.png");
+TEST(CardFormats, TheExtensionOrWordGivesTheFormat) {
   EXPECT_EQ(FormatOfPath("out/card.PNG"), Format::Png);
   EXPECT_EQ(FormatOfPath("card.bmp"), Format::Bmp);
   EXPECT_EQ(FormatOfPath("card.jpg"), std::nullopt);

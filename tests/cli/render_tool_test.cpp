@@ -230,6 +230,24 @@ TEST_F(RenderTool, SkipExistingRendersOnlyWhatIsMissing) {
   EXPECT_TRUE(ReadBytes((cards / "zala.bmp").string()) == zala);
 }
 
+// Names of a to z and spaces keep their file names, but for the four that
+// Windows takes for devices whatever the extension; --skip-existing looks
+// for the same files.
+TEST_F(RenderTool, BatchFileNamesAreTheNamesMadeSafe) {
+  const std::string names = WriteNames("con\n ana\nana \nnul x\naux\n");
+  const fs::path cards = dir_ / "cards";
+  const Result r = Run({"--names", names, "-d", cards.string(), "-q"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Files(cards), (std::set<std::string>{"con_.bmp", "_ana.bmp", "ana_.bmp", "nul_x.bmp", "aux_.bmp"}));
+  EXPECT_TRUE(DecodeCard(ReadBytes((cards / "con_.bmp").string())) == FlowPicture("con"));
+  std::ofstream(cards / "con_.bmp") << "kept";
+  fs::remove(cards / "aux_.bmp");
+  const Result again = Run({"--names", names, "-d", cards.string(), "--skip-existing", "-q"});
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(Slurp(cards / "con_.bmp"), "kept");
+  EXPECT_EQ(Files(cards).size(), 5u);
+}
+
 TEST_F(RenderTool, InterruptedCardSaysSoAndWritesNothing) {
   // A long animation, so that the interrupt comes while it is being made.
   const fs::path out = dir_ / "long.webp";
