@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "card/card.h"
 #include "core/flow/flow.h"
 
 namespace gc::card {
@@ -187,7 +188,7 @@ class FilmingPump final : public EventPump {
 }  // namespace
 
 std::vector<std::uint8_t> RenderAnimation(const std::string& name, const CardSettings& settings) {
-  if (!CheckName(name).ok) throw std::invalid_argument("not a valid name: " + name);
+  RequireValid(name);
   const FramePlan plan = PlanFrames(settings.timing);
   // The same fresh window a still card is made in, with a camera for a pump.
   // Large (three canvases), so it lives on the heap.

@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "core/base/name_words.h"
 #include "core/flow/flow.h"
 #include "core/params/params.h"
 #include "core/base/bmp.h"
@@ -12,10 +13,6 @@
 
 namespace gc::card {
 namespace {
-
-void RequireValid(const std::string& name) {
-  if (!CheckName(name).ok) throw std::invalid_argument("not a valid name: " + name);
-}
 
 void AppendNumber(std::string& out, const char* key, double v) {
   char buf[64];
@@ -42,6 +39,11 @@ void AppendJsonString(std::string& out, const std::string& s) {
 }
 
 }  // namespace
+
+void RequireValid(const std::string& name) {
+  const NameCheck check = CheckName(name);
+  if (!check.ok) throw std::invalid_argument("invalid name " + Quote(name) + ": " + DescribeProblem(check));
+}
 
 Canvas RenderCard(const std::string& name, int year) {
   RequireValid(name);
@@ -73,13 +75,17 @@ CardInfo DrawCardInfo(const std::string& name) {
   PictureState& s = f.st;
   LetSng(s.rr, Num(f.rnd.Draw()) * 22 + 3);
   LetSng(s.nac, Floor(Num(f.rnd.Draw()) * 18 + 1));
-  return {name, s.seed, s.tip1, s.tip2, s.tip3, s.pozic0, s.fi0, s.r0,
+  std::string seed_form;
+  for (int k = 1; k <= s.dolz; ++k) seed_form += static_cast<char>(s.codes[k]);
+  return {s.t, seed_form, s.seed, s.tip1, s.tip2, s.tip3, s.pozic0, s.fi0, s.r0,
           s.fak1, s.fak2, s.fak3, s.rr, s.nac};
 }
 
 std::string InfoJson(const CardInfo& info) {
   std::string out = "{\"name\": ";
   AppendJsonString(out, info.name);
+  out += ", \"seed_form\": ";
+  AppendJsonString(out, info.seed_form);
   AppendNumber(out, "seed", info.seed);
   AppendNumber(out, "tip1", info.tip1);
   AppendNumber(out, "tip2", info.tip2);

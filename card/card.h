@@ -12,6 +12,9 @@
 
 namespace gc::card {
 
+// Throws std::invalid_argument, saying why, unless CheckName accepts `name`.
+void RequireValid(const std::string& name);
+
 // The complete card for `name`, which must pass CheckName (throws
 // std::invalid_argument otherwise: the prompt would ask again), with the
 // caption wishing a happy `year`.
@@ -29,9 +32,11 @@ Canvas RenderScaledCard(const std::string& name, int scale, int year = kDefaultY
 std::vector<std::uint8_t> EncodeCard(const Canvas& card, Format format);
 
 // The parameters that shape the card for `name`, drawn exactly as the
-// picture draws them, without rendering anything.
+// picture draws them, without rendering anything; the name in its two
+// forms: as the caption prints it, and the letters the seed is made from.
 struct CardInfo {
-  std::string name;
+  std::string name;       // the caption form
+  std::string seed_form;
   double seed = 0;
   double tip1 = 0, tip2 = 0, tip3 = 0, pozic0 = 0, fi0 = 0, r0 = 0;
   double fak1 = 0, fak2 = 0, fak3 = 0, rr = 0, nac = 0;

@@ -3,6 +3,5 @@
 include_guard(GLOBAL)
 add_library(gc_card_names STATIC
   ${CMAKE_CURRENT_LIST_DIR}/format.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/name_words.cpp
 )
 target_link_libraries(gc_card_names PUBLIC gc_core)

@@ -4,6 +4,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "card/card.h"
 #include "card/font_file.h"
 #include "card/pdf_file.h"
 #include "card/true_type.h"
@@ -122,7 +123,7 @@ CaptionPlacement PlaceCaption(const PrintLayout& layout, const std::string& capt
 double DotsPerInch(const PrintLayout& l) { return kCanvasWidth * l.scale / (l.width / kPointsPerInch); }
 
 std::vector<std::uint8_t> PrintPdf(const std::string& name, Paper paper, int year) {
-  if (!CheckName(name).ok) throw std::invalid_argument("not a valid name: " + name);
+  RequireValid(name);
   const PrintLayout l = LayoutFor(paper);
   const std::string caption = name + GreetingText(year);
   const TrueTypeFont font(DejaVuSansFile());

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "card/card_file.h"
-#include "card/name_words.h"
+#include "core/base/name_words.h"
 #include "core/flow/files.h"
 
 namespace gc::cli {
@@ -40,7 +40,7 @@ BatchResult RunBatch(const std::vector<CardJob>& jobs, const CardMaker& make, un
         const FileResult r = files.WriteFileAtomically(jobs[k].path, make(jobs[k].name));
         if (!r.ok()) why = "cannot write " + jobs[k].path + ": " + r.description;
       } catch (const std::exception& e) {
-        why = "cannot make the card for " + card::Quote(jobs[k].name) + ": " + e.what();
+        why = "cannot make the card for " + Quote(jobs[k].name) + ": " + e.what();
       }
       if (!why.empty()) {
         std::lock_guard lock(mutex);

@@ -57,7 +57,7 @@ struct Options {
 int RenderOne(const Options& o) {
   const gc::NameCheck check = gc::CheckName(o.name);
   if (!check.ok) {
-    Error("invalid name " + Quote(o.name) + ": " + DescribeProblem(check));
+    Error("invalid name " + gc::Quote(o.name) + ": " + gc::DescribeProblem(check));
     return kBadInput;
   }
   CatchInterrupt(g_stop);
@@ -78,7 +78,7 @@ int RenderOne(const Options& o) {
 int PrintInfo(const Options& o) {
   const gc::NameCheck check = gc::CheckName(o.name);
   if (!check.ok) {
-    Error("invalid name " + Quote(o.name) + ": " + DescribeProblem(check));
+    Error("invalid name " + gc::Quote(o.name) + ": " + gc::DescribeProblem(check));
     return kBadInput;
   }
   std::printf("%s\n", gc::card::InfoJson(gc::card::DrawCardInfo(o.name)).c_str());
@@ -117,9 +117,9 @@ int RenderList(const Options& o) {
   for (ListedName entry; reader.Next(entry);) {
     const PlannedLine planned = planner.Next(entry);
     if (!planned.ours) continue;
-    const std::string where = "line " + std::to_string(entry.line) + ": " + Quote(entry.text, entry.cut);
+    const std::string where = "line " + std::to_string(entry.line) + ": " + gc::Quote(entry.text, entry.cut);
     if (planned.kind == PlannedLine::Kind::Invalid) {
-      invalid.push_back(where + ": " + DescribeProblem(entry.check));
+      invalid.push_back(where + ": " + gc::DescribeProblem(entry.check));
       continue;
     }
     if (planned.kind == PlannedLine::Kind::Repeat) {

@@ -33,6 +33,9 @@ bool NamesReader::Next(ListedName& out) {
     if (line_ == 1 && out.text.compare(0, 3, "\xEF\xBB\xBF") == 0) out.text.erase(0, 3);
     if (!out.cut && IsBlank(out.text)) continue;
     out.check = CheckName(out.text);
+    // One name however it was typed: repeats, shards and files go by the
+    // caption form.
+    if (out.check.ok) out.text = FormsOf(out.text).caption;
     return true;
   }
   return false;

@@ -35,7 +35,7 @@ void CheckOne(const std::string& text, const gc::NameCheck& check) {
   } else if (!check.too_long) {
     Require(check.position >= 1 && check.position <= check.length && check.length <= 100);
   }
-  const std::string problem = gc::cli::DescribeProblem(check), quoted = gc::cli::Quote(text);
+  const std::string problem = gc::DescribeProblem(check), quoted = gc::Quote(text);
   Require(Printable(problem) && Printable(quoted) && quoted.size() <= 2 + 40 * 10 + 3);
 }
 

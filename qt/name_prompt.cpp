@@ -20,6 +20,7 @@ NamePromptDialog::NamePromptDialog(const std::string& message, QWidget* parent)
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   label_->setTextFormat(Qt::PlainText);
   label_->setText(text);
+  label_->setWordWrap(true);
   field_->setMaxLength(kMaxInput);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -11,14 +11,15 @@ class QLineEdit;
 
 namespace gc {
 
-// Two lines of message, one empty text field, OK and Cancel, titled with
-// the application's name. The field takes at most kMaxInput characters, one
-// more than a name may have, so that a pasted flood is cut short at once
-// and still refused as too long.
+// The message's lines (two, and why the last answer was refused), one
+// empty text field, OK and Cancel, titled with the application's name. The
+// field takes at most kMaxInput UTF-16 units, one more than a name's 400
+// bytes of UTF-8 can need, so that a pasted flood is cut short at once and
+// still refused as too long.
 class NamePromptDialog final : public QDialog {
   Q_OBJECT
  public:
-  static constexpr int kMaxInput = 101;
+  static constexpr int kMaxInput = 401;
 
   NamePromptDialog(const std::string& message, QWidget* parent);
   QLineEdit* field() const { return field_; }

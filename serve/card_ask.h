@@ -25,8 +25,9 @@ struct CardAsk {
 // parameters are ignored, so links may carry tracking or cache-busting ones.
 CardAsk ReadCardAsk(std::string_view encoded_name, std::string_view query, bool year_allowed = true);
 
-// The name as it stands in this service's URLs: a valid name has only a to z
-// and spaces, and a space is written '+'.
+// The name as it stands in this service's URLs: a space is written '+',
+// ASCII letters, digits and "-._~" stand for themselves, every other byte
+// of its UTF-8 is percent-encoded (so a to z names read as before).
 std::string NameInUrl(std::string_view name);
 
 }  // namespace gc::serve

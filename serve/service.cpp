@@ -6,7 +6,7 @@
 #include "card/card.h"
 #include "card/card_file.h"
 #include "card/format.h"
-#include "card/name_words.h"
+#include "core/base/name_words.h"
 #include "card/paper.h"
 #include "serve/url_text.h"
 #include "serve/card_ask.h"
@@ -151,7 +151,7 @@ void Service::Print(const Ask& ask, std::string_view rest, const Answer& answer)
   }
   const auto paper = card::PaperNamed(size);
   if (!paper)
-    return answer(Problem(400, "size=" + card::Quote(size) + ": the paper is one of a6, a5, 5x7, 4x6", "print"));
+    return answer(Problem(400, "size=" + Quote(size) + ": the paper is one of a6, a5, 5x7, 4x6", "print"));
   const std::string key = "pdf " + size + ' ' + std::to_string(card.year) + ' ' + card.name;
   auto make = [name = card.name, paper = *paper, year = card.year] {
     card::CardSettings settings;

@@ -27,3 +27,7 @@ add_executable(test_fold base/fold_test.cpp)
 target_link_libraries(test_fold PRIVATE gc_core GTest::gtest_main)
 target_compile_definitions(test_fold PRIVATE GC_FOLD_TABLE="${PROJECT_SOURCE_DIR}/core/base/fold_table.inc")
 gtest_discover_tests(test_fold)
+
+add_executable(test_names base/name_test.cpp)
+target_link_libraries(test_names PRIVATE gc_core GTest::gtest_main)
+gtest_discover_tests(test_names)

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/name_words.h"
 #include "core/base/numbers.h"
 #include "core/flow/flow.h"
 #include "core/flow/run_handler.h"
@@ -97,8 +98,10 @@ EMSCRIPTEN_KEEPALIVE int gc_card(const char* utf8, int size, const char* year_te
   const std::string_view typed_year(year_text, static_cast<std::size_t>(year_size));
   const std::optional<int> caption_year =
       typed_year.empty() ? std::optional<int>(gc::kDefaultYear) : gc::ParseYear(typed_year);
-  if (!gc::CheckName(name).ok || !caption_year) {
-    gc::web::PostRejected();
+  const gc::NameCheck check = gc::CheckName(name);
+  if (!check.ok || !caption_year) {
+    gc::web::PostRejected(!check.ok ? gc::Quote(name) + ": " + gc::DescribeProblem(check)
+                                    : "the year must be a whole number from 1 to 9999");
     return 0;
   }
   w.form.caption_year = *caption_year;

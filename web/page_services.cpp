@@ -28,7 +28,7 @@ EM_JS(void, gc_post_done, (int frames, double worker_ms, const char* caption), {
                cardFrames: gcCard.frames,
                freshBuffers: gcCard.freshBuffers, pooledBuffers: gcPooledFrames});
 });
-EM_JS(void, gc_post_rejected, (), { postMessage({type: 'rejected'}); });
+EM_JS(void, gc_post_rejected, (const char* reason), { postMessage({type: 'rejected', reason: UTF8ToString(reason)}); });
 EM_JS(void, gc_post_saved, (const char* name, const void* bytes, int size), {
   const data = HEAPU8.slice(bytes, bytes + size);
   postMessage({type: 'saved', name: UTF8ToString(name), bytes: data.buffer}, [data.buffer]);
@@ -117,7 +117,7 @@ void PrepareFrames(int width, int height) { gc_fill_frame_pool(width * height * 
 void PostDone(int frames, double worker_ms, const std::string& caption) {
   gc_post_done(frames, worker_ms, caption.c_str());
 }
-void PostRejected() { gc_post_rejected(); }
+void PostRejected(const std::string& reason) { gc_post_rejected(reason.c_str()); }
 void PostSaved(const std::string& file_name, const std::vector<std::uint8_t>& bytes) {
   gc_post_saved(file_name.c_str(), bytes.data(), static_cast<int>(bytes.size()));
 }

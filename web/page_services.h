@@ -106,7 +106,7 @@ void PrepareFrames(int width, int height);
 // The card is finished; `caption` is the line printed on it, which the page
 // gives the canvas as its text alternative.
 void PostDone(int frames, double worker_ms, const std::string& caption);
-void PostRejected();
+void PostRejected(const std::string& reason);
 void PostSaved(const std::string& file_name, const std::vector<std::uint8_t>& bytes);
 void PostMessageBox(const std::string& text);
 void PostFailure(int number, const std::string& description);

@@ -14,9 +14,10 @@ inline constexpr wchar_t kAppTitle[] = L"greetcard";
 
 class Win32Prompt final : public Prompt {
  public:
-  // The field takes at most this many UTF-16 units: one more than a name
-  // may have, so a pasted flood is cut short and still refused as too long.
-  static constexpr int kMaxInput = 101;
+  // The field takes at most this many UTF-16 units: one more than a name's
+  // 400 bytes of UTF-8 can need, so a pasted flood is cut short and still
+  // refused as too long.
+  static constexpr int kMaxInput = 401;
 
   void SetOwner(HWND owner) { owner_ = owner; }
   // The prompt of the moment, while one is open (for tests and the close box).

@@ -24,6 +24,10 @@ inline constexpr int kFoldLettersPerByte = 3;
 // for the life of the program; no allocation, thread-safe.
 std::string_view FoldOf(char32_t cp);
 
+// The table's fold of any code point (FoldOf's past ASCII). Only in builds
+// with the text module; FoldOf answers ASCII itself.
+std::string_view FoldFromTable(char32_t cp);
+
 // The SHA-256 (hex) of the whole fold: every code point U+0000..U+10FFFF in
 // order, its fold and a line feed. The table's header records the same.
 std::string FoldDigest();

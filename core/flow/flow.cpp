@@ -6,6 +6,8 @@
 #include "core/overlays/overlays.h"
 #include "core/params/params.h"
 #include "core/base/bmp.h"
+#include "core/base/name.h"
+#include "core/base/name_words.h"
 #include "core/render/render.h"
 
 namespace gc {
@@ -13,67 +15,7 @@ namespace {
 
 constexpr Colour kWhite = 0xFFFFFF;
 
-// Decodes the next UTF-8 character of `s` at `pos`; an invalid byte counts as
-// one character of its own.
-char32_t NextChar(std::string_view s, size_t& pos) {
-  const auto b0 = static_cast<unsigned char>(s[pos]);
-  int len = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
-  if (len == 0 || pos + len > s.size()) {
-    ++pos;
-    return 0xFFFD;
-  }
-  char32_t c = len == 1 ? b0 : b0 & (0x7F >> len);
-  for (int k = 1; k < len; ++k) {
-    const auto b = static_cast<unsigned char>(s[pos + k]);
-    if ((b & 0xC0) != 0x80) {
-      ++pos;
-      return 0xFFFD;
-    }
-    c = (c << 6) | (b & 0x3F);
-  }
-  // Overlong forms (which would let e.g. C1 A1 pass for 'a'), surrogates and
-  // values past U+10FFFF are not UTF-8 either.
-  static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (c < kMin[len] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-    ++pos;
-    return 0xFFFD;
-  }
-  pos += len;
-  return c;
-}
-
-// The character's code in a single-byte character set: ASCII and Latin-1 keep
-// their code; anything else has none and reads as '?'.
-std::int16_t SingleByteCode(char32_t c) { return c < 256 ? static_cast<std::int16_t>(c) : 63; }
-
 }  // namespace
-
-std::size_t CountCharacters(std::string_view utf8, std::size_t stop_after) {
-  std::size_t count = 0;
-  for (size_t pos = 0; pos < utf8.size() && count <= stop_after; ++count) NextChar(utf8, pos);
-  return count;
-}
-
-NameCheck CheckName(std::string_view utf8) {
-  NameCheck c;
-  c.length = CountCharacters(utf8, 100);
-  if (c.length > 100) {
-    c.ok = false;
-    c.too_long = true;
-    return c;
-  }
-  size_t pos = 0;
-  for (std::size_t k = 1; k <= c.length; ++k) {
-    const char32_t ch = NextChar(utf8, pos);
-    if (ch != U' ' && (ch < U'a' || ch > U'z')) {
-      c.ok = false;
-      c.position = k;
-      c.character = ch;
-      return c;
-    }
-  }
-  return c;
-}
 
 void SetGeometry(PictureState& s) {
   s.sir = 700;
@@ -91,7 +33,7 @@ void Form_Load(Form1& f) {
   // From here on a failing step is skipped and start-up goes on.
   f.os.files.CreateFolder(f.os.folder);  // an existing folder is fine
   s.t1 = "enter your name and surname";
-  s.t2 = "small letters (lowercase, no čšž)";
+  s.t2 = std::string(kNameRule);
   f.surface.Cls();
   f.Picture1.fill_style = FillStyle::Solid;
   f.surface.SetBackColor(0);
@@ -113,20 +55,21 @@ void NewPicture(Form1& f) {
 
 void SeedFromName(Form1& f) {
   PictureState& s = f.st;
+  std::string refused;  // why the last answer was refused, shown with the prompt
   for (;;) {
-    bool rejected = false;
     double sum = 0;
-    s.t = f.os.prompt.Ask(s.t1 + "\r" + s.t2, 500, 8700);
-    // Counting stops past 100, so a huge paste is refused without a full scan.
-    s.dolz = static_cast<double>(CountCharacters(s.t, 100));
-    if (s.dolz > 100) continue;
-    size_t pos = 0;
-    for (int k = 1; k <= s.dolz; ++k) {
-      const char32_t c = NextChar(s.t, pos);
-      s.codes[k] = SingleByteCode(c);
-      if (c != U' ' && (c < U'a' || c > U'z')) rejected = true;
+    const std::string answer = f.os.prompt.Ask(s.t1 + "\r" + s.t2 + refused, 500, 8700);
+    const NameCheck check = CheckName(answer);
+    if (!check.ok) {
+      refused = "\r" + Quote(answer, false) + ": " + DescribeProblem(check);
+      continue;
     }
-    if (rejected) continue;
+    // The caption prints the name as typed; the picture is made from its
+    // seed form, one code a letter or space.
+    NameForms forms = FormsOf(answer);
+    s.t = std::move(forms.caption);
+    s.dolz = static_cast<double>(forms.seed_form.size());
+    for (int k = 1; k <= s.dolz; ++k) s.codes[k] = static_cast<unsigned char>(forms.seed_form[k - 1]);
     s.seed = 4396645;
     for (int k = 1; k <= s.dolz; ++k) sum = sum + s.codes[k] + s.dolz;
     s.seed = s.seed + sum * s.dolz;

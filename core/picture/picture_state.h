@@ -45,10 +45,10 @@ struct PictureState {
   double seed = 0;
 
   // Tables, fixed in size for the life of the record.
-  static constexpr int kRampRows = 611, kSampleRows = 101, kCodes = 101;
+  static constexpr int kRampRows = 611, kSampleRows = 101, kCodes = 1201;
   std::array<std::array<double, 4>, kRampRows> ramp{};           // rows 0..610, cols 0..3
   std::array<std::array<std::int16_t, 4>, kSampleRows> samples{};  // rows 0..100, cols 0..3
-  std::array<std::int16_t, kCodes> codes{};                        // 0..100
+  std::array<std::int16_t, kCodes> codes{};                        // 0..1200: a seed form
 };
 
 }  // namespace gc

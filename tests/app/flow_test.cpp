@@ -26,8 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::FakeHost;
 
-const std::string kPromptText =
-    "enter your name and surname\rsmall letters (lowercase, no \xC4\x8D\xC5\xA1\xC5\xBE)";
+const std::string kPrompt = "enter your name and surname\rany name as you write it, at most 100 characters";
 
 // --- Seeding from the name ------------------------------------------------
 
@@ -36,39 +35,38 @@ struct SeedCase {
   std::vector<std::string> answers;  // one per opening; beyond them: cancel
   int openings;
   double seed;
-  std::string accepted;
+  std::string caption;    // the accepted name as the caption prints it
+  std::string seed_form;  // what the seed is computed from
 };
 
 std::vector<SeedCase> SeedCases() {
   const std::string a100(100, 'z'), a101(101, 'a');
-  std::string c100;  // 100 characters, 200 bytes
+  std::string c100, c101;  // 100 and 101 characters of two bytes
   for (int k = 0; k < 100; ++k) c100 += "\xC4\x8D";
+  c101 = c100 + "\xC4\x8D";
   return {
-      {"empty", {""}, 1, 4396645, ""},
-      {"cancelled", {}, 1, 4396645, ""},
-      {"ana", {"ana"}, 1, 4397584, "ana"},
-      {"naa same as ana", {"naa"}, 1, 4397584, "naa"},
-      {"a space b", {"a b"}, 1, 4397353, "a b"},
-      {"spaces count", {"  a  "}, 1, 4396645 + 5 * (97 + 4 * 32) + 125, "  a  "},
-      {"100 letters z", {a100}, 1, 6616645, a100},
-      {"101 letters", {a101, "ana"}, 2, 4397584, "ana"},
-      {"101 letters then cancel", {a101}, 2, 4396645, ""},
-      {"capital", {"Ana", "ana"}, 2, 4397584, "ana"},
-      {"digit", {"ana1", "ana"}, 2, 4397584, "ana"},
-      {"hyphen", {"ana-b", "ana"}, 2, 4397584, "ana"},
-      {"apostrophe", {"o'neil", "ana"}, 2, 4397584, "ana"},
-      {"c caron", {"\xC4\x8D", "ana"}, 2, 4397584, "ana"},
-      {"s caron", {"ana \xC5\xA1", "ana"}, 2, 4397584, "ana"},
-      {"z caron", {"\xC5\xBE" "ana", "ana"}, 2, 4397584, "ana"},
-      {"100 c carons", {c100, "ana"}, 2, 4397584, "ana"},
-      {"invalid byte", {"an\xFF" "a", "ana"}, 2, 4397584, "ana"},
-      {"truncated sequence", {"ana\xC4", "ana"}, 2, 4397584, "ana"},
-      {"overlong a", {"an\xC1\xA1", "ana"}, 2, 4397584, "ana"},
-      {"overlong space", {"a\xC0\xA0" "b", "ana"}, 2, 4397584, "ana"},
-      {"NUL", {std::string("an\0a", 4), "ana"}, 2, 4397584, "ana"},
-      {"tab and newline", {"a\tb", "a\nb", "ana"}, 3, 4397584, "ana"},
-      {"several rejections", {"A", "1", "-", "'", "ana"}, 5, 4397584, "ana"},
-      {"megabytes pasted", {std::string(8 << 20, 'a'), "a b"}, 2, 4397353, "a b"},
+      {"empty", {""}, 1, 4396645, "", ""},
+      {"cancelled", {}, 1, 4396645, "", ""},
+      {"ana", {"ana"}, 1, 4397584, "ana", "ana"},
+      {"naa same as ana", {"naa"}, 1, 4397584, "naa", "naa"},
+      {"a space b", {"a b"}, 1, 4397353, "a b", "a b"},
+      {"spaces count", {"  a  "}, 1, 4396645 + 5 * (97 + 4 * 32) + 125, "  a  ", "  a  "},
+      {"100 letters z", {a100}, 1, 6616645, a100, a100},
+      {"capitals fold", {"Ana"}, 1, 4397584, "Ana", "ana"},
+      {"accents fold", {"\xC3\xA1na"}, 1, 4397584, "\xC3\xA1na", "ana"},
+      {"decomposed is composed", {"a\xCC\x81na"}, 1, 4397584, "\xC3\xA1na", "ana"},
+      {"digits and marks drop", {"an-a 1"}, 1, 4396645 + 4 * (97 + 110 + 97 + 32) + 64, "an-a 1", "ana "},
+      {"100 two-byte letters", {c100}, 1, 4396645 + 100 * 100 * 99 + 1000000, c100, std::string(100, 'c')},
+      {"101 letters", {a101, "ana"}, 2, 4397584, "ana", "ana"},
+      {"101 characters then cancel", {c101}, 2, 4396645, "", ""},
+      {"no letter", {"2026", "ana"}, 2, 4397584, "ana", "ana"},
+      {"invalid byte", {"an\xFF" "a", "ana"}, 2, 4397584, "ana", "ana"},
+      {"overlong a", {"an\xC1\xA1", "ana"}, 2, 4397584, "ana", "ana"},
+      {"NUL", {std::string("an\0a", 4), "ana"}, 2, 4397584, "ana", "ana"},
+      {"tab and newline", {"a\tb", "a\nb", "ana"}, 3, 4397584, "ana", "ana"},
+      {"right-to-left override", {"\xE2\x80\xAE" "ana", "ana"}, 2, 4397584, "ana", "ana"},
+      {"private use", {"\xEE\x80\x80" "ana", "ana"}, 2, 4397584, "ana", "ana"},
+      {"megabytes pasted", {std::string(8 << 20, 'a'), "a b"}, 2, 4397353, "a b", "a b"},
   };
 }
 
@@ -78,19 +76,23 @@ TEST(SeedFromName, SeedTable) {
     FakeHost h(c.answers);
     Form1& f = *h.form;
     f.st.t1 = "enter your name and surname";
-    f.st.t2 = "small letters (lowercase, no \xC4\x8D\xC5\xA1\xC5\xBE)";
+    f.st.t2 = "any name as you write it, at most 100 characters";
     f.rnd.Seed(1234.5f);
     f.rnd.Draw();
 
     SeedFromName(f);
 
     ASSERT_EQ(static_cast<int>(h.prompt.asked.size()), c.openings);
-    for (const std::string& m : h.prompt.asked) EXPECT_EQ(m, kPromptText);
+    EXPECT_EQ(h.prompt.asked.front(), kPrompt);
+    // A refused answer is said why when the prompt opens again.
+    for (std::size_t k = 1; k < h.prompt.asked.size(); ++k)
+      EXPECT_EQ(h.prompt.asked[k].rfind(kPrompt + "\r\"", 0), 0u) << h.prompt.asked[k];
     EXPECT_EQ(f.st.seed, c.seed);
-    EXPECT_EQ(f.st.t, c.accepted);
-    EXPECT_EQ(f.st.dolz, static_cast<double>(c.accepted.size()));
-    for (size_t k = 0; k < c.accepted.size(); ++k)
-      EXPECT_EQ(f.st.codes[k + 1], static_cast<unsigned char>(c.accepted[k]));
+    EXPECT_EQ(f.st.seed, SeedOf(c.seed_form));
+    EXPECT_EQ(f.st.t, c.caption);
+    EXPECT_EQ(f.st.dolz, static_cast<double>(c.seed_form.size()));
+    for (size_t k = 0; k < c.seed_form.size(); ++k)
+      EXPECT_EQ(f.st.codes[k + 1], static_cast<unsigned char>(c.seed_form[k]));
 
     // The clock-seeded state is gone: only reset(-1) and the seed count.
     Rng ref;
@@ -99,30 +101,6 @@ TEST(SeedFromName, SeedTable) {
     EXPECT_EQ(f.rnd.state(), ref.state());
     EXPECT_EQ(f.rnd.Draw(), ref.Draw());
   }
-}
-
-TEST(SeedFromName, LengthIsCountedInCharactersAndCheckedFirst) {
-  std::string c100, c101;
-  for (int k = 0; k < 100; ++k) c100 += "\xC4\x8D";
-  c101 = c100 + "a";
-
-  const NameCheck hundred = CheckName(c100);
-  EXPECT_FALSE(hundred.ok);
-  EXPECT_FALSE(hundred.too_long);
-  EXPECT_EQ(hundred.length, 100u);
-  EXPECT_EQ(hundred.position, 1u);
-  EXPECT_EQ(hundred.character, U'\u010D');
-
-  const NameCheck long_one = CheckName(c101);
-  EXPECT_FALSE(long_one.ok);
-  EXPECT_TRUE(long_one.too_long);
-  EXPECT_EQ(long_one.position, 0u);  // nothing examined
-
-  EXPECT_TRUE(CheckName(std::string(100, 'q')).ok);
-  EXPECT_TRUE(CheckName(std::string(101, 'q')).too_long);
-  EXPECT_EQ(CheckName("ab\xC1\xA1").character, U'\uFFFD');
-  EXPECT_EQ(CountCharacters(std::string(5 << 20, 'x'), 100), 101u);
-  EXPECT_EQ(CountCharacters("\xC5\xBE\xC5\xA1", 100), 2u);
 }
 
 // --- Start-up -------------------------------------------------------------
@@ -232,7 +210,7 @@ TEST(FormLoad, StepsRunInOrderAndSetTheGeometry) {
   EXPECT_TRUE(fs::is_directory(folder));
 
   EXPECT_EQ(f.st.t1, "enter your name and surname");
-  EXPECT_EQ(f.st.t2, "small letters (lowercase, no \xC4\x8D\xC5\xA1\xC5\xBE)");
+  EXPECT_EQ(f.st.t2, "any name as you write it, at most 100 characters");
   EXPECT_EQ(f.st.sir, 700);
   EXPECT_EQ(f.st.vis, 525);
   EXPECT_EQ(f.st.polx, 6.0);

@@ -204,7 +204,7 @@ TEST(Window, RuntimeErrorIsReportedAndEndsTheProgram) {
 
 TEST(NamePrompt, OpensEmptyWithTwoLinesAndCutsAFloodShort) {
   QtPrompt prompt;
-  const std::string message = "enter your name and surname\rsmall letters (lowercase, no \xC4\x8D\xC5\xA1\xC5\xBE)";
+  const std::string message = "enter your name and surname\rany name as you write it, at most 100 characters";
   QString label, title, initial;
   QPoint at;
   int max_length = 0;
@@ -220,14 +220,14 @@ TEST(NamePrompt, OpensEmptyWithTwoLinesAndCutsAFloodShort) {
     d->accept();
   });
   const std::string flood = prompt.Ask(message, 500, 8700);
-  EXPECT_EQ(label, QString::fromUtf8("enter your name and surname\nsmall letters (lowercase, no čšž)"));
+  EXPECT_EQ(label, QString::fromUtf8("enter your name and surname\nany name as you write it, at most 100 characters"));
   EXPECT_EQ(title, QApplication::applicationDisplayName());
   EXPECT_TRUE(initial.isEmpty());
-  EXPECT_EQ(max_length, 101);
+  EXPECT_EQ(max_length, 401);
   EXPECT_EQ(at.x(), 33);
   EXPECT_LE(at.y(), 580);  // moved up only if the screen is shorter
-  EXPECT_EQ(flood.size(), 101u);
-  EXPECT_TRUE(CheckName(flood).too_long);
+  EXPECT_EQ(flood.size(), 401u);
+  EXPECT_EQ(CheckName(flood).problem, NameProblem::kTooLong);
 
   // The next opening is empty again; Cancel gives the empty name.
   OnNextModal([&](QWidget* modal) {

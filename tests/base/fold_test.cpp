@@ -82,6 +82,12 @@ TEST(Fold, CodePointsOfManyScripts) {
   for (const Case& c : kCases) EXPECT_EQ(FoldOf(c.cp), c.fold) << Hex(c.cp);
 }
 
+// ASCII is folded without the table (the web page's small module has none),
+// as the table folds it.
+TEST(Fold, AsciiWithoutTheTableIsTheTable) {
+  for (char32_t c = 0; c < 0x80; ++c) EXPECT_EQ(FoldOf(c), FoldFromTable(c)) << Hex(c);
+}
+
 // A name already of small letters and spaces is its own seed form, so its
 // card stays what it was.
 TEST(Fold, SmallLettersAndSpaceAreThemselves) {

@@ -72,7 +72,7 @@ TEST_F(CardOptionsTool, TheYearChangesTheCaptionAndTheDefaultChangesNoByte) {
 // Shards of one list, made as separate runs, are the whole batch exactly
 // once, also with more shards than names.
 TEST_F(CardOptionsTool, ShardsTogetherMakeTheWholeBatchOnce) {
-  const std::string names = Write("names.txt", "ana\n\nbor\nana\ncene\n  \ndora\nema\nBad\n");
+  const std::string names = Write("names.txt", "ana\n\nbor\nana\ncene\n  \ndora\nema\n2026\n");
   ASSERT_EQ(Run({"--names", names, "-d", Path("all")}).status, 1);  // the invalid line
   const auto all = FilesIn(dir_ / "all");
   ASSERT_EQ(all, (std::set<std::string>{"ana.bmp", "bor.bmp", "cene.bmp", "dora.bmp", "ema.bmp"}));
@@ -83,7 +83,7 @@ TEST_F(CardOptionsTool, ShardsTogetherMakeTheWholeBatchOnce) {
     for (int k = 0; k < n; ++k) {
       const auto out = dir_ / ("n" + std::to_string(n) + "_" + std::to_string(k));
       const ToolResult r = Run({"--names", names, "-d", out.string(), "--shard", std::to_string(k) + "/" + std::to_string(n)});
-      const bool has_bad = r.err.find("\"Bad\"") != std::string::npos;
+      const bool has_bad = r.err.find("\"2026\"") != std::string::npos;
       reported_invalid += has_bad;
       EXPECT_EQ(r.status, has_bad ? 1 : 0) << r.err;
       for (const auto& f : FilesIn(out)) {

@@ -75,7 +75,8 @@ TEST(Card, InfoAgreesWithThePictureTheRendererMade) {
 }
 
 TEST(Card, RefusesANameThePromptWouldAskAgainFor) {
-  EXPECT_THROW(RenderCard("Ana"), std::invalid_argument);
+  EXPECT_THROW(RenderCard("2026"), std::invalid_argument);
+  EXPECT_THROW(RenderCard("a\tb"), std::invalid_argument);
   EXPECT_THROW(DrawCardInfo(std::string(101, 'a')), std::invalid_argument);
 }
 

@@ -41,7 +41,7 @@ TEST(NamesReader, SplitsLinesDropsCarriageReturnsAndSkipsBlankLines) {
       {"CR inside a line is kept", "a\rb\n", {{1, "a\rb", false}}},
       {"blank lines keep the numbering", "\n\r\n  \t \nana\n\n", {{4, "ana", true}}},
       {"byte-order mark", "\xEF\xBB\xBF" "ana\n", {{1, "ana", true}}},
-      {"mark only on the first line", "ana\n\xEF\xBB\xBF" "b\n", {{1, "ana", true}, {2, "\xEF\xBB\xBF" "b", false}}},
+      {"mark only on the first line", "ana\n\xEF\xBB\xBF" "b\n", {{1, "ana", true}, {2, "\xEF\xBB\xBF" "b", true}}},
       {"NUL byte", std::string("an\0a\n", 5), {{1, std::string("an\0a", 4), false}}},
       {"invalid UTF-8", "an\xC3\n", {{1, "an\xC3", false}}},
       {"spaces around a name count", " ana \n", {{1, " ana ", true}}},
@@ -63,20 +63,20 @@ TEST(NamesReader, LengthLimitAndHugeLines) {
   ASSERT_TRUE(reader.Next(n));
   EXPECT_TRUE(n.cut);
   EXPECT_EQ(n.text.size(), kKeptBytes);
-  EXPECT_TRUE(n.check.too_long);
+  EXPECT_EQ(n.check.problem, NameProblem::kTooLong);
   ASSERT_TRUE(reader.Next(n));
   EXPECT_EQ(n.line, 2u);
   EXPECT_EQ(n.text, "zala");
   EXPECT_FALSE(reader.Next(n));
 
-  // 101 four-byte characters are too long, not "a bad character at 1",
+  // 101 four-byte characters are too long, not "a bad byte at 101",
   // though their bytes run past what is kept.
   std::string wide;
   for (int k = 0; k < 101; ++k) wide += "\xF0\x9F\x98\x80";
   std::istringstream in2(wide + "\n");
   NamesReader reader2(in2);
   ASSERT_TRUE(reader2.Next(n));
-  EXPECT_TRUE(n.check.too_long);
+  EXPECT_EQ(n.check.problem, NameProblem::kTooLong);
   // A line of exactly the kept length ending in CR is not cut.
   std::istringstream in3(std::string(kKeptBytes, 'a') + "\r\n");
   NamesReader reader3(in3);
@@ -91,17 +91,15 @@ TEST(NamesReader, ProblemsNameTheCharacterAndItsPosition) {
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {"Ana", "character 'A' (U+0041) at position 1 is not allowed"},
-      {"marko 2", "character '2' (U+0032) at position 7 is not allowed"},
-      {"\xC4\x8Drt", "character '\xC4\x8D' (U+010D) at position 1 is not allowed"},
-      {"ab\xC4", "a byte that is not valid UTF-8 at position 3 is not allowed"},
+      {"ab\xC4", "a byte that is not valid UTF-8 (byte 3) at position 3 is not allowed"},
       // An overlong 'l' and an encoded surrogate are not UTF-8 either.
-      {"\xC1\xAC" "ana", "a byte that is not valid UTF-8 at position 1 is not allowed"},
-      {"a\xED\xA0\x80", "a byte that is not valid UTF-8 at position 2 is not allowed"},
-      {"a\xF4\x90\x80\x80", "a byte that is not valid UTF-8 at position 2 is not allowed"},
-      {std::string("a\0", 2), "character U+0000 at position 2 is not allowed"},
-      {"a\tb", "character U+0009 at position 2 is not allowed"},
-      {std::string(101, 'a'), "more than 100 characters"},
+      {"\xC1\xAC" "ana", "a byte that is not valid UTF-8 (byte 1) at position 1 is not allowed"},
+      {"a\xED\xA0\x80", "a byte that is not valid UTF-8 (byte 2) at position 2 is not allowed"},
+      {"a\xF4\x90\x80\x80", "a byte that is not valid UTF-8 (byte 2) at position 2 is not allowed"},
+      {std::string("a\0", 2), "character U+0000 (a control character) at position 2 is not allowed"},
+      {"\xC4\x8D\ta", "character U+0009 (a control character) at position 2 is not allowed"},
+      {"2026", "it has no letter"},
+      {std::string(101, 'a'), "too long (at most 100 characters"},
   };
   for (const auto& c : cases) {
     const NameCheck check = CheckName(c.name);

@@ -102,7 +102,7 @@ TEST_F(RenderTool, InfoPrintsTheParametersAsRoundTrippingJson) {
   const Result r = Run({"--info", name});
   ASSERT_EQ(r.status, 0) << r.err;
   const CardInfo info = DrawCardInfo(name);
-  EXPECT_EQ(r.out.rfind("{\"name\": \"" + name + "\", \"seed\": ", 0), 0u) << r.out;
+  EXPECT_EQ(r.out.rfind("{\"name\": \"" + name + "\", \"seed_form\": \"" + name + "\", \"seed\": ", 0), 0u) << r.out;
   EXPECT_EQ(r.out.substr(r.out.size() - 2), "}\n");
   const std::pair<const char*, double> fields[] = {
       {"seed", info.seed}, {"tip1", info.tip1}, {"tip2", info.tip2}, {"tip3", info.tip3},
@@ -114,7 +114,9 @@ TEST_F(RenderTool, InfoPrintsTheParametersAsRoundTrippingJson) {
     ASSERT_NE(at, std::string::npos) << key;
     EXPECT_EQ(std::strtod(r.out.c_str() + at + tag.size(), nullptr), value) << key;
   }
-  EXPECT_EQ(Run({"--info", "Ana"}).status, 1);
+  EXPECT_EQ(Run({"--info", "2026"}).status, 1);
+  // Both forms of a name beyond a to z.
+  EXPECT_EQ(Run({"--info", "Jose\xCC\x81 N"}).out.rfind("{\"name\": \"Jos\xC3\xA9 N\", \"seed_form\": \"jose n\", ", 0), 0u);
 }
 
 TEST_F(RenderTool, BatchRendersTheValidNamesOnceAndReportsTheRest) {
@@ -122,21 +124,21 @@ TEST_F(RenderTool, BatchRendersTheValidNamesOnceAndReportsTheRest) {
       "ana\r\n"
       "\n"
       "bojan novak\n"
-      "Ana\n"
+      "a\tb\n"
       "ana\n"
       "   \n"
-      "marko 2\n"
-      "\xC4\x8Drt\n" +
+      "2026\n"
+      "Jose\xCC\x81\n" +  // decomposed: the file and the repeat go by the composed form
       std::string(101, 'z') + "\n" +
-      "zala");
+      "zala\n"
+      "Jos\xC3\xA9");
   const fs::path out = dir_ / "new" / "cards";
   const Result r = Run({"--names", names, "-d", out.string(), "-j", "2"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(Files(out), (std::set<std::string>{"ana.bmp", "bojan_novak.bmp", "zala.bmp"}));
-  for (const char* problem : {"line 4: \"Ana\": character 'A' (U+0041) at position 1",
-                              "line 7: \"marko 2\": character '2' (U+0032) at position 7",
-                              "line 8: \"\xC4\x8Drt\": character '\xC4\x8D' (U+010D) at position 1",
-                              "line 9: ", "more than 100 characters", "line 5: \"ana\" repeats line 1"})
+  EXPECT_EQ(Files(out), (std::set<std::string>{"ana.bmp", "bojan_novak.bmp", "Jos\xC3\xA9.bmp", "zala.bmp"}));
+  for (const char* problem : {"line 4: \"a\\u{0009}b\": character U+0009 (a control character) at position 2",
+                              "line 7: \"2026\": it has no letter", "line 9: ", "too long",
+                              "line 5: \"ana\" repeats line 1", "line 11: \"Jos\xC3\xA9\" repeats line 8"})
     EXPECT_NE(r.err.find(problem), std::string::npos) << problem << "\n" << r.err;
   EXPECT_TRUE(DecodeCard(ReadBytes((out / "bojan_novak.bmp").string())) == FlowPicture("bojan novak"));
 }

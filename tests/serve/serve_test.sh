@@ -153,14 +153,13 @@ while IFS='|' read -r want method path words; do
   if [[ $got == "$want" && ( -z $words || $body == *"$words"* ) ]]; then pass "$method ${path:0:60} -> $want"
   else fail "$method ${path:0:60} -> $want (got $got: ${body:0:120})"; fi
 done <<EOF2
-400|GET|/card/Ana+Novak.png|character 'A' (U+0041) at position 1 is not allowed: only small letters a to z and spaces
-400|GET|/card/ana%C4%8D.png|at position 4 is not allowed: only small letters a to z and spaces
-400|GET|/card/ana%2Fnovak.png|'/' (U+002F) at position 4 is not allowed
+400|GET|/card/%E2%80%AEana.png|character U+202E (a bidirectional control) at position 1 is not allowed
+400|GET|/card/2026.png|it has no letter
+400|GET|/card/%EE%80%80ana.png|U+E000 (private use) at position 1
 400|GET|/card/a%00b.png|U+0000
 400|GET|/card/ana%2.png|percent-encoded
 400|GET|/card/ana%zznovak.bmp|percent-encoded
-400|GET|/card/ana%2Bnovak.png|'+' (U+002B)
-400|GET|/card/$long_name.png|more than 100 characters
+400|GET|/card/$long_name.png|too long
 400|GET|/card/ana.png?year=0|the year must be a whole number from 1 to 9999
 400|GET|/card/ana.png?year=10000|the year must be a whole number from 1 to 9999
 400|GET|/card/ana.png?year=02025|the year must be a whole number from 1 to 9999
@@ -169,7 +168,7 @@ done <<EOF2
 400|GET|/card/ana.png?year=2025&year=2026|at most once
 400|GET|/card/ana.png?year=%zz|percent-encoded
 400|GET|/info/ana.json?year=2025|caption
-400|GET|/c/Ana|not allowed
+400|GET|/c/2026|it has no letter
 404|GET|/card/ana.gif|/card/NAME.png
 404|GET|/card/ana.PNG|/card/NAME.png
 404|GET|/card/ana|/card/NAME.png
@@ -178,7 +177,7 @@ done <<EOF2
 400|GET|/print/ana.pdf?size=a7|a6, a5, 5x7, 4x6
 400|GET|/print/ana.pdf?size=A6|a6, a5, 5x7, 4x6
 400|GET|/print/ana.pdf?size=a6&size=a5|at most once
-400|GET|/print/Ana.pdf?size=a6|not allowed
+400|GET|/print/2026.pdf?size=a6|it has no letter
 404|GET|/print/ana.png|/print/NAME.pdf
 404|GET|/print/ana|/print/NAME.pdf
 404|GET|/nothing-here|not found
@@ -229,11 +228,14 @@ expect "a Host header the page cannot show is not used" has \
   "$(curl -s -H 'Host: x"><script>alert(1)</script>' "$url/c/ana")" "content=\"$url/card/ana.png\""
 expect "a name-like hostile Host is not used either" has \
   "$(curl -s -H 'Host: a b' "$url/c/ana")" "content=\"$url/card/ana.png\""
+# Markup is a name like any other: its page shows it as text, never as markup.
 for hostile in '%3Cscript%3Ealert(1)%3C%2Fscript%3E' '%22%3E%3Cimg%20src=x%20onerror=alert(1)%3E' 'ana%26amp;'; do
   answer=$(curl -s -D - "$url/c/$hostile")
-  expect "hostile name $hostile: 400 as plain text" has "$answer" $'Content-Type: text/plain; charset=utf-8\r'
-  expect "hostile name $hostile: refused" has "$answer" "HTTP/1.1 400"
+  expect "hostile name $hostile: a page" has "$answer" "HTTP/1.1 200"
+  expect "hostile name $hostile: no markup of its own" bash -c '! grep -q "<script>alert\|<img src=x" <<<"$1"' _ "$answer"
 done
+expect "a name's markup shown as text" has "$(curl -s "$url/c/%3Cscript%3Ealert(1)%3C%2Fscript%3E")" "&lt;script&gt;alert(1)&lt;/script&gt;"
+expect "&amp; escaped again" has "$(curl -s "$url/c/ana%26amp;")" "ana&amp;amp;"
 
 echo "== health and metrics"
 expect "/healthz" eq "$(curl -s "$url/healthz")" ok

@@ -297,20 +297,17 @@ await test('?year= puts that year in the caption, as greetcard-render --year doe
 });
 
 const badNames = [
-  ['capital letter', 'Ana novak'],
-  ['digit', 'ana7'],
-  ['hyphen', 'ana-novak'],
-  ['apostrophe', "o'hara"],
-  ['accented letter', 'ana šola'],
+  ['no letter', '2026'],
+  ['bidirectional override', '\u202eana'],
   ['101 characters', 'a'.repeat(101)],
-  ['markup', '<img src="x.png" onerror="document.title=1">'],
+  ['markup', '<img src="x.png" onerror="document.title=1">\u202e'],
   ['control character', 'ana\u0000novak'],
 ];
 
 await test('a rejected name at the prompt asks again, empty, with the same two lines', async () => {
   await page.navigate(pageUrl());
   const lines = await page.eval(`document.querySelector('label[for=name]').innerText`);
-  equal(lines, 'enter your name and surname\nsmall letters (lowercase, no čšž)', 'prompt lines');
+  equal(lines, 'enter your name and surname\nany name as you write it, at most 100 characters', 'prompt lines');
   for (const [what, name] of badNames.filter(([, n]) => !n.includes('\u0000'))) {
     await enterName(name);
     await waitPrompt();

@@ -79,7 +79,7 @@ crop "$work/start.png" 113 17 616 600 "$work/save_disabled.png"
 
 # A rejected name: the prompt opens again.
 first=$(dialog_id)
-type_name "Ana"
+type_name "2026"
 wait_until 10 dialog_other_than "$first" || fail "no new prompt after a rejected name"
 
 # A valid name: the picture is built, then the "*" shows and the buttons

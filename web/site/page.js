@@ -234,9 +234,10 @@
         repeatButton.focus();
         break;
       case 'rejected':
-        // As the desktop prompt does: no message, the prompt again, empty.
+        // As the desktop prompt does: the prompt again, empty, saying why.
         held = null;
-        status.textContent = '';
+        status.classList.add('report');
+        status.textContent = msg.reason;
         prompt();
         break;
       case 'saved': {
