@@ -2,7 +2,7 @@
 # platform and compiler (tests/golden/cards.txt).
 #   ctest -L golden                          check this build
 #   cmake --build build --target golden_update   rewrite the table from it
-add_executable(golden_check golden/golden_check.cpp golden/sha256.cpp)
+add_executable(golden_check golden/golden_check.cpp)
 target_link_libraries(golden_check PRIVATE gc_core)
 set(GC_GOLDEN_TABLE ${CMAKE_CURRENT_SOURCE_DIR}/golden/cards.txt)
 add_test(NAME golden_cards COMMAND golden_check ${GC_GOLDEN_TABLE})

@@ -21,11 +21,11 @@
 #include "core/base/bmp.h"
 #include "core/flow/first_picture.h"
 #include "core/flow/flow.h"
-#include "tests/golden/sha256.h"
+#include "core/base/sha256.h"
 
 namespace {
 
-using gc::golden::Sha256Hex;
+using gc::Sha256Hex;
 
 struct Line {
   std::string text;  // as read, without its line end

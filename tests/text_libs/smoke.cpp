@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/golden/sha256.h"
+#include "core/base/sha256.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ struct Bytes {
   void Add(std::int64_t v) {
     for (int i = 0; i < 8; ++i) data.push_back(static_cast<std::uint8_t>(static_cast<std::uint64_t>(v) >> (8 * i)));
   }
-  std::string Digest() const { return gc::golden::Sha256Hex(data.data(), data.size()).substr(0, 16); }
+  std::string Digest() const { return gc::Sha256Hex(data.data(), data.size()).substr(0, 16); }
 };
 
 std::string Hex(const std::uint8_t* s) {
@@ -197,7 +197,7 @@ int main(int argc, char** argv) {
     const std::string line = Shape(devanagari, &first_glyph) + " | " + Levels() + " | " + Normalised() + " | " +
                              Glyphs(latin, devanagari, first_glyph);
     const std::string digest =
-        gc::golden::Sha256Hex(reinterpret_cast<const std::uint8_t*>(line.data()), line.size()).substr(0, 16);
+        gc::Sha256Hex(reinterpret_cast<const std::uint8_t*>(line.data()), line.size()).substr(0, 16);
     std::printf("%s | %s\n", line.c_str(), digest.c_str());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "text_libs_smoke: %s\n", e.what());

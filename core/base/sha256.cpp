@@ -1,8 +1,8 @@
-#include "tests/golden/sha256.h"
+#include "core/base/sha256.h"
 
 #include <array>
 
-namespace gc::golden {
+namespace gc {
 namespace {
 
 constexpr std::array<std::uint32_t, 64> kRound{
@@ -68,4 +68,4 @@ std::string Sha256Hex(const std::uint8_t* data, std::size_t size) {
   return out;
 }
 
-}  // namespace gc::golden
+}  // namespace gc
