@@ -121,7 +121,7 @@ CaptionPlacement PlaceCaption(const PrintLayout& layout, const std::string& capt
 
 double DotsPerInch(const PrintLayout& l) { return kCanvasWidth * l.scale / (l.width / kPointsPerInch); }
 
-std::vector<std::uint8_t> PrintPdf(const std::string& name, Paper paper, int year) {
+std::vector<std::uint8_t> PrintPdf(const std::string& name, Paper paper, int year, FontShelf* fonts) {
   if (!CheckName(name).ok) throw std::invalid_argument("not a valid name: " + name);
   const PrintLayout l = LayoutFor(paper);
   const std::string caption = name + GreetingText(year);
@@ -130,7 +130,7 @@ std::vector<std::uint8_t> PrintPdf(const std::string& name, Paper paper, int yea
   const CaptionPlacement place = Place(l, font, run);
 
   // The picture without its caption: the page sets the caption as text.
-  const Canvas big = FirstPictureScaled(name, l.scale, year, /*caption=*/false);
+  const Canvas big = FirstPictureScaled(name, l.scale, year, /*caption=*/false, /*scan_ahead=*/false, fonts);
   const int w = big.width(), h = l.picture_height;
   std::vector<std::uint8_t> rgb;
   rgb.reserve(static_cast<std::size_t>(w) * h * 3);
