@@ -170,11 +170,12 @@ std::string Glyphs(const std::vector<char>& latin_file, const std::vector<char>&
   FT_Set_Pixel_Sizes(latin, 0, 13);
   FT_Set_Pixel_Sizes(devanagari, 0, 20);
   // 'a' hinted by the font's own instructions (the interpreter's default
-  // mode), then the Devanagari glyph by the auto-hinter.
+  // mode), then the Devanagari glyph by the auto-hinter. (One statement
+  // each: the operands of + are evaluated in no fixed order.)
+  const std::string a = Draw(latin, FT_Get_Char_Index(latin, 'a'), FT_LOAD_DEFAULT);
+  const std::string deva = Draw(devanagari, devanagari_glyph, FT_LOAD_FORCE_AUTOHINT);
   std::string out = "freetype " + std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch) +
-                    " tt=" + std::to_string(version) +
-                    " a=" + Draw(latin, FT_Get_Char_Index(latin, 'a'), FT_LOAD_DEFAULT) +
-                    " deva=" + Draw(devanagari, devanagari_glyph, FT_LOAD_FORCE_AUTOHINT);
+                    " tt=" + std::to_string(version) + " a=" + a + " deva=" + deva;
   FT_Done_Face(devanagari);
   FT_Done_Face(latin);
   FT_Done_FreeType(library);
@@ -193,8 +194,10 @@ int main(int argc, char** argv) {
   try {
     const std::vector<char> latin = ReadFile(argv[1]);
     const std::vector<char> devanagari = ReadFile(argv[2]);
+    // Shaping first: it finds the glyph that FreeType draws.
     hb_codepoint_t first_glyph = 0;
-    const std::string line = Shape(devanagari, &first_glyph) + " | " + Levels() + " | " + Normalised() + " | " +
+    const std::string shaped = Shape(devanagari, &first_glyph);
+    const std::string line = shaped + " | " + Levels() + " | " + Normalised() + " | " +
                              Glyphs(latin, devanagari, first_glyph);
     const std::string digest =
         gc::Sha256Hex(reinterpret_cast<const std::uint8_t*>(line.data()), line.size()).substr(0, 16);
