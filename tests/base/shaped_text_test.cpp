@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/base/canvas.h"
@@ -241,6 +242,32 @@ TEST(ShapedText, ReadsOnlyTheFontsALineNeeds) {
   EXPECT_EQ(shelf.FilesRead(), 2u);  // and DejaVu Sans, once
   ShapeLine(shelf, "\u0E2A\u0E21, I wish", 12);
   EXPECT_EQ(shelf.FilesRead(), 2u);
+}
+
+// One shelf serves several threads at once (a server's render threads):
+// each line comes out as it does alone, the fonts read once.
+TEST(ShapedText, OneShelfOnSeveralThreads) {
+  const std::vector<std::string> names = {"\u0645\u062D\u0645\u062F", "\u738B\u5C0F\u660E",
+                                          "\u0928\u092E\u0938\u094D\u0924\u0947", "\u0E2A\u0E21\u0E0A\u0E32\u0E22"};
+  std::vector<std::vector<std::uint32_t>> expected;
+  for (const std::string& name : names) {
+    const Canvas c = Drawn(Shape(CaptionLayoutText(name, 2011)));
+    expected.emplace_back(c.pixels(), c.pixels() + c.width() * c.height());
+  }
+  FontShelf shared{std::filesystem::path(GC_TEST_FONT_DIR)};
+  std::vector<int> same(4, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 8; ++round) {
+        const std::size_t k = static_cast<std::size_t>(t + round) % names.size();
+        const Canvas c = Drawn(ShapeLine(shared, CaptionLayoutText(names[k], 2011), 12));
+        same[t] += std::equal(c.pixels(), c.pixels() + c.width() * c.height(), expected[k].begin());
+      }
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(same, std::vector<int>(4, 8));
+  EXPECT_EQ(shared.FilesRead(), 4u);  // DejaVu Sans (Arabic too), Han, Devanagari, Thai
 }
 
 // A font file that is missing, cut short or changed is an error that names
