@@ -202,6 +202,7 @@ std::vector<std::uint8_t> RenderAnimation(const std::string& name, const CardSet
   };
   auto w = std::make_unique<Window>(name, plan);
   w->form.caption_year = settings.year;
+  w->form.fonts = settings.fonts;
   Form_Load(w->form);
   return w->camera.Finish();
 }

@@ -45,15 +45,15 @@ void RequireValid(const std::string& name) {
   if (!check.ok) throw std::invalid_argument("invalid name " + Quote(name) + ": " + DescribeProblem(check));
 }
 
-Canvas RenderCard(const std::string& name, int year) {
+Canvas RenderCard(const std::string& name, int year, FontShelf* fonts) {
   RequireValid(name);
-  return FirstPicture(name, year);
+  return FirstPicture(name, year, false, fonts);
 }
 
-Canvas RenderScaledCard(const std::string& name, int scale, int year) {
+Canvas RenderScaledCard(const std::string& name, int scale, int year, FontShelf* fonts) {
   RequireValid(name);
   if (scale < kMinScale || scale > kMaxScale) throw std::invalid_argument("the scale must be 1 to 8");
-  return scale == 1 ? FirstPicture(name, year) : FirstPictureScaled(name, scale, year);
+  return scale == 1 ? FirstPicture(name, year, false, fonts) : FirstPictureScaled(name, scale, year, true, false, fonts);
 }
 
 std::vector<std::uint8_t> EncodeCard(const Canvas& card, Format format) {

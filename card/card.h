@@ -17,14 +17,15 @@ void RequireValid(const std::string& name);
 
 // The complete card for `name`, which must pass CheckName (throws
 // std::invalid_argument otherwise: the prompt would ask again), with the
-// caption wishing a happy `year`.
-Canvas RenderCard(const std::string& name, int year = kDefaultYear);
+// caption wishing a happy `year`, drawn with `fonts` when it is more than
+// printable ASCII (core/base/shaped_text.h; throws FontError without them).
+Canvas RenderCard(const std::string& name, int year = kDefaultYear, FontShelf* fonts = nullptr);
 // The same card drawn again at `scale` (1 to 8) times the size: at 1 the
 // card itself, byte for byte; above, every figure, ornament and the caption
 // re-drawn S times larger from the card's real coordinates, with every
 // decision that reads pixels taken on the card (see core/base/scaled_canvas.h).
 // Throws std::invalid_argument for another scale, as RenderCard for a name.
-Canvas RenderScaledCard(const std::string& name, int scale, int year = kDefaultYear);
+Canvas RenderScaledCard(const std::string& name, int scale, int year = kDefaultYear, FontShelf* fonts = nullptr);
 
 // The card's picture as a file of `format`: 24-bit BMP as the window saves
 // it, or 24-bit PNG with the same pixels. A WebP card is an animation, made

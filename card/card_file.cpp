@@ -17,9 +17,10 @@ std::vector<std::uint8_t> CardFile(const std::string& name, Format format, const
     throw std::invalid_argument("this build makes no animations (it was built without libwebp)");
 #endif
   }
-  if (format == Format::Pdf) return PrintPdf(name, settings.paper, settings.year);
-  if (settings.scale != 1) return EncodeCard(RenderScaledCard(name, settings.scale, settings.year), format);
-  return EncodeCard(RenderCard(name, settings.year), format);
+  if (format == Format::Pdf) return PrintPdf(name, settings.paper, settings.year, settings.fonts);
+  if (settings.scale != 1)
+    return EncodeCard(RenderScaledCard(name, settings.scale, settings.year, settings.fonts), format);
+  return EncodeCard(RenderCard(name, settings.year, settings.fonts), format);
 }
 
 }  // namespace gc::card

@@ -120,18 +120,34 @@ CaptionPlacement PlaceCaption(const PrintLayout& layout, const std::string& capt
   return Place(layout, font, RunOf(font, caption));
 }
 
+// Whether DejaVu Sans sets the caption as text, each character its own
+// glyph from left to right: Latin, Greek, Cyrillic and Armenian letters the
+// font has, with no combining mark left over. Other captions need shaping
+// and other fonts: there the picture carries the caption, drawn as on the
+// card, and the text lies over it invisibly, for copying and searching.
+bool TextSetsCaption(const TrueTypeFont& font, const std::string& caption) {
+  for (const char32_t c : DecodeUtf8(caption)) {
+    const bool mark = (c >= 0x0300 && c <= 0x036F) || (c >= 0x0483 && c <= 0x0489) ||
+                      (c >= 0x1AB0 && c <= 0x1AFF) || (c >= 0x1DC0 && c <= 0x1DFF) ||
+                      (c >= 0x20D0 && c <= 0x20FF) || (c >= 0xFE20 && c <= 0xFE2F);
+    if (c >= 0x0590 || mark || font.GlyphOf(c) == 0) return false;
+  }
+  return true;
+}
+
 double DotsPerInch(const PrintLayout& l) { return kCanvasWidth * l.scale / (l.width / kPointsPerInch); }
 
-std::vector<std::uint8_t> PrintPdf(const std::string& name, Paper paper, int year) {
+std::vector<std::uint8_t> PrintPdf(const std::string& name, Paper paper, int year, FontShelf* fonts) {
   RequireValid(name);
   const PrintLayout l = LayoutFor(paper);
   const std::string caption = name + GreetingText(year);
   const TrueTypeFont font(DejaVuSansFile());
   const GlyphRun run = RunOf(font, caption);
   const CaptionPlacement place = Place(l, font, run);
+  const bool as_text = TextSetsCaption(font, caption);
 
-  // The picture without its caption: the page sets the caption as text.
-  const Canvas big = FirstPictureScaled(name, l.scale, year, /*caption=*/false);
+  // The picture without its caption where the page sets the caption as text.
+  const Canvas big = FirstPictureScaled(name, l.scale, year, /*caption=*/!as_text, /*scan_ahead=*/false, fonts);
   const int w = big.width(), h = l.picture_height;
   std::vector<std::uint8_t> rgb;
   rgb.reserve(static_cast<std::size_t>(w) * h * 3);
@@ -223,10 +239,15 @@ std::vector<std::uint8_t> PrintPdf(const std::string& name, Paper paper, int yea
   for (const std::uint16_t g : run.glyphs) text += Hex4(g);
   const std::string size = PdfNumber(place.size);
   std::string page_text = "q " + PdfNumber(l.width) + " 0 0 " + PdfNumber(l.height) + " 0 0 cm /Im1 Do Q\n";
-  page_text += "BT /F1 " + size + " Tf 0 g " + PdfNumber(place.x - place.shadow) + " " +
-               PdfNumber(place.baseline + place.shadow) + " Td <" + text + "> Tj ET\n";
-  page_text += "BT /F1 " + size + " Tf 1 g " + PdfNumber(place.x) + " " + PdfNumber(place.baseline) +
-               " Td <" + text + "> Tj ET\n";
+  if (as_text) {
+    page_text += "BT /F1 " + size + " Tf 0 g " + PdfNumber(place.x - place.shadow) + " " +
+                 PdfNumber(place.baseline + place.shadow) + " Td <" + text + "> Tj ET\n";
+    page_text += "BT /F1 " + size + " Tf 1 g " + PdfNumber(place.x) + " " + PdfNumber(place.baseline) +
+                 " Td <" + text + "> Tj ET\n";
+  } else {
+    page_text += "BT /F1 " + size + " Tf 3 Tr " + PdfNumber(place.x) + " " + PdfNumber(place.baseline) +
+                 " Td <" + text + "> Tj ET\n";
+  }
   pdf.Stream(contents, "", std::span(reinterpret_cast<const std::uint8_t*>(page_text.data()), page_text.size()),
              true);
   pdf.Object(info, "<< /Title " + PdfString(caption) + " /Creator (greetcard) >>");

@@ -44,6 +44,7 @@ CaptionPlacement PlaceCaption(const PrintLayout& layout, const std::string& capt
 
 // The PDF of `name`'s card (a name CheckName accepts; throws
 // std::invalid_argument otherwise) wishing a happy `year`.
-std::vector<std::uint8_t> PrintPdf(const std::string& name, Paper paper, int year = kDefaultYear);
+std::vector<std::uint8_t> PrintPdf(const std::string& name, Paper paper, int year = kDefaultYear,
+                                   FontShelf* fonts = nullptr);
 
 }  // namespace gc::card

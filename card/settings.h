@@ -12,6 +12,9 @@ struct CardSettings {
   AnimationTiming timing;   // the animation's (WebP only)
   int scale = 1;            // still pictures (BMP, PNG) drawn this many times larger, 1 to 8
   Paper paper = Paper::A6;  // the page of a PDF
+  // The fonts of a caption beyond printable ASCII (core/base/font_shelf.h),
+  // shared by every card the host makes; null where it has none.
+  FontShelf* fonts = nullptr;
 };
 
 }  // namespace gc::card

@@ -7,7 +7,7 @@ endif()
 find_package(Threads REQUIRED)
 include(${CMAKE_CURRENT_LIST_DIR}/names.cmake)
 
-add_library(gc_cli STATIC batch.cpp progress.cpp console.cpp)
+add_library(gc_cli STATIC batch.cpp progress.cpp console.cpp caption_fonts.cpp)
 target_link_libraries(gc_cli PUBLIC gc_cli_names gc_card gc_core gc_system Threads::Threads)
 include(${CMAKE_CURRENT_LIST_DIR}/animation.cmake)
 

@@ -23,6 +23,7 @@
 
 #include "system/disk_files.h"
 #include "cli/batch.h"
+#include "cli/caption_fonts.h"
 #include "card/card.h"
 #include "cli/console.h"
 #include "cli/card_options.h"
@@ -30,7 +31,9 @@
 #include "cli/list_plan.h"
 #include "cli/names_file.h"
 #include "cli/progress.h"
+#include "core/base/font_shelf.h"
 #include "core/flow/files.h"
+#include "system/font_folder.h"
 #include "greetcard_version.h"
 
 namespace {
@@ -46,6 +49,18 @@ std::atomic<bool> g_stop{false};
 
 void Error(const std::string& message) { std::fprintf(stderr, "greetcard-render: %s\n", message.c_str()); }
 
+// Reads and checks the fonts the captions of `names` need; false (with the
+// error said) when one cannot be had.
+bool FontsAtHand(const CardOptions& card, const std::vector<std::string>& names) {
+  try {
+    RequireCaptionFonts(*card.settings.fonts, names, card.settings.year);
+    return true;
+  } catch (const gc::FontError& e) {
+    Error(e.what());
+    return false;
+  }
+}
+
 struct Options {
   std::string name, output, names_file, dir, format;
   unsigned jobs = 0;
@@ -60,6 +75,9 @@ int RenderOne(const Options& o) {
     Error("invalid name " + gc::Quote(o.name) + ": " + gc::DescribeProblem(check));
     return kBadInput;
   }
+  if (!FontsAtHand(o.card, {o.name})) return kBadInput;
+  if (const auto note = MissingGlyphsNote(o.name, o.card.settings.year))
+    Error("warning: " + gc::Quote(o.name) + ": " + *note);
   CatchInterrupt(g_stop);
   const auto bytes = MakerFor(o.made, o.card)(o.name);
   if (g_stop) {
@@ -108,7 +126,7 @@ int RenderList(const Options& o) {
     in = &file;
   }
   std::vector<CardJob> jobs;
-  std::vector<std::string> invalid, repeated;
+  std::vector<std::string> invalid, repeated, boxes;
   std::size_t existing = 0;
   NamesReader reader(*in);
   // Every line goes through the planner, this shard's or not: the names
@@ -132,6 +150,7 @@ int RenderList(const Options& o) {
       ++existing;
       continue;
     }
+    if (const auto note = MissingGlyphsNote(entry.text, o.card.settings.year)) boxes.push_back(where + ": " + *note);
     jobs.push_back({entry.text, std::move(path)});
   }
   if (in->bad()) {
@@ -146,6 +165,10 @@ int RenderList(const Options& o) {
     return kBadInput;
   }
 
+  std::vector<std::string> names;
+  for (const CardJob& job : jobs) names.push_back(job.name);
+  if (!FontsAtHand(o.card, names)) return kBadInput;
+
   CatchInterrupt(g_stop);
   ProgressBar bar(stderr, jobs.size(), chatty);
   const auto start = std::chrono::steady_clock::now();
@@ -155,6 +178,7 @@ int RenderList(const Options& o) {
 
   if (!o.quiet)
     for (const auto& r : repeated) std::fprintf(stderr, "note: %s\n", r.c_str());
+  for (const auto& b : boxes) std::fprintf(stderr, "warning: %s\n", b.c_str());
   if (!invalid.empty()) {
     Error(std::to_string(invalid.size()) + (invalid.size() == 1 ? " invalid name was" : " invalid names were") +
           " not rendered:");
@@ -218,6 +242,9 @@ int main(int argc, char** argv) {
 
   Options o;
   o.jobs = std::max(1u, std::thread::hardware_concurrency());
+  // The caption's fonts, read when a name needs them, shared by every card.
+  gc::FontShelf fonts(gc::FontFolder());
+  o.card.settings.fonts = &fonts;
   app.add_option("NAME", o.name, "The name (small letters a to z and spaces, at most 100)");
   app.add_option("-o,--output", o.output,
                  "Write the card for NAME to this file (.bmp, .png, .webp with --animate, .pdf with --print)");

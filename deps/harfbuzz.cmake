@@ -16,6 +16,10 @@ set(hb_options
   # std::mutex everywhere: one lock whatever the platform, and one that the
   # single-threaded WebAssembly build also has.
   HB_MUTEX_IMPL_STD_MUTEX
+  # No style queries (hb_style_get_value): their slant angles call the C
+  # library's tanf and atanf, which no program of ours may import
+  # (tests/portable/no_libm_trig.sh). Shaping never uses them.
+  HB_NO_STYLE
 )
 # As the library's own build compiles it.
 set(hb_flags -fno-exceptions -fno-rtti)

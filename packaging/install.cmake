@@ -27,3 +27,9 @@ if(TARGET greetcard)
 endif()
 install(FILES ${GC_PACKAGING}/bash-completion/greetcard-render
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+
+# The caption's fonts with their licences (cmake/fonts.cmake) in
+# /usr/share/greetcard/fonts, where the programs in /usr/bin look for them.
+if(GREETCARD_FONT_FILES)
+  install(FILES ${GREETCARD_FONT_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/greetcard/fonts)
+endif()

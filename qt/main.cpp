@@ -7,7 +7,9 @@
 #include <thread>
 
 #include "system/disk_files.h"
+#include "system/font_folder.h"
 #include "system/system_clock.h"
+#include "core/base/font_shelf.h"
 #include "core/flow/form1.h"
 #include "qt/main_window.h"
 #include "qt/name_prompt.h"
@@ -47,8 +49,10 @@ int main(int argc, char** argv) {
   gc::QtEventPump events;
   gc::QtPrompt prompt;
   gc::DiskFiles files;
+  gc::FontShelf fonts(gc::FontFolder());
   auto form = std::make_unique<gc::Form1>(
       gc::Services{clock, events, prompt, files, gc::DefaultSaveFolder()});
+  form->fonts = &fonts;
   // A person waits for this one card: a second core, if there is one,
   // computes the rows' colours ahead.
   form->scan_ahead = std::thread::hardware_concurrency() > 1;

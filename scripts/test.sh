@@ -91,6 +91,7 @@ tests/windows/version_wine.sh build-windows
 tests/text_libs/check.sh wine build-windows/bin/text_libs_smoke.exe
 tests/windows/render_wine.sh build-windows build/bin/greetcard-render
 tests/golden/check_render_tool.sh tests/windows/wine_render.sh tests/golden/cards.txt
+tests/golden/check_render_tool.sh tests/windows/wine_render.sh tests/golden/scripts.txt
 xvfb-run -a -s "-screen 0 1024x768x24" tests/windows/e2e_window_wine.sh build-windows
 
 echo "== The packing steps give the same bytes twice (.deb, Windows zip, site archive)"

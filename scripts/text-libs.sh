@@ -138,15 +138,15 @@ fonts_stamp=$({ sha256sum "$manifest" deps/fonts.txt; declare -f build_fonts; } 
 up_to_date() {  # folder, stamp
   [[ -f $1/.stamp && $(<"$1/.stamp") == "$2" ]]
 }
-if up_to_date "$out/$target" "$libs_stamp" && up_to_date "$out/fonts" "$fonts_stamp"; then
-  exit 0
-fi
+current() { up_to_date "$out/$target" "$libs_stamp" && up_to_date "$out/fonts" "$fonts_stamp"; }
+current && exit 0
 
 # One build at a time: build trees configured side by side wait here for
 # the first, then find its result.
 mkdir -p "$out/downloads"
 exec 9>"$out/.lock"
 flock 9
+current && exit 0  # built by the call this one waited for
 
 # gcc builds FriBidi's table generators for every target.
 packages=(curl xz-utils bzip2 cmake ninja-build gcc)

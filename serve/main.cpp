@@ -25,6 +25,8 @@
 #include "greetcard_version.h"
 #include "serve/http_server.h"
 #include "serve/service.h"
+#include "system/font_folder.h"
+#include "core/base/font_shelf.h"
 
 namespace {
 
@@ -144,6 +146,8 @@ int main(int argc, char** argv) {
   options.cache_bytes = cache_mb << 20;
   options.render_threads = render_threads;
   options.queue = queue;
+  gc::FontShelf fonts(gc::FontFolder());
+  options.fonts = &fonts;
   HttpLimits limits;
   limits.idle_timeout = std::chrono::milliseconds(static_cast<long>(idle_seconds * 1000));
   limits.request_timeout = std::chrono::milliseconds(static_cast<long>(request_seconds * 1000));

@@ -127,8 +127,11 @@ void Service::Card(const Ask& ask, std::string_view rest, const Answer& answer) 
   if (!card.ok) return answer(Problem(card.status, card.problem, "card"));
 
   const std::string key = std::string(card::Extension(*format)) + ' ' + std::to_string(card.year) + ' ' + card.name;
-  auto make = [name = card.name, format = *format, year = card.year] {
-    return MakeCardBytes(card::CardFile(name, format, {year, {}}), CardType(format));
+  auto make = [name = card.name, format = *format, year = card.year, fonts = options_.fonts] {
+    card::CardSettings settings;
+    settings.year = year;
+    settings.fonts = fonts;
+    return MakeCardBytes(card::CardFile(name, format, settings), CardType(format));
   };
   Made(ask, key, std::move(make), "card", answer);
 }
@@ -153,10 +156,11 @@ void Service::Print(const Ask& ask, std::string_view rest, const Answer& answer)
   if (!paper)
     return answer(Problem(400, "size=" + Quote(size) + ": the paper is one of a6, a5, 5x7, 4x6", "print"));
   const std::string key = "pdf " + size + ' ' + std::to_string(card.year) + ' ' + card.name;
-  auto make = [name = card.name, paper = *paper, year = card.year] {
+  auto make = [name = card.name, paper = *paper, year = card.year, fonts = options_.fonts] {
     card::CardSettings settings;
     settings.year = year;
     settings.paper = paper;
+    settings.fonts = fonts;
     return MakeCardBytes(card::CardFile(name, card::Format::Pdf, settings), "application/pdf");
   };
   Made(ask, key, std::move(make), "print", answer);

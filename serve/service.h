@@ -17,6 +17,10 @@
 #include "serve/render_queue.h"
 #include "serve/site_files.h"
 
+namespace gc {
+class FontShelf;
+}
+
 namespace gc::serve {
 
 struct ServiceOptions {
@@ -26,6 +30,9 @@ struct ServiceOptions {
   std::size_t cache_bytes = std::size_t{256} << 20;
   unsigned render_threads = 1;
   std::size_t queue = 64;
+  // The fonts of captions beyond printable ASCII, shared by the render
+  // threads; null: such cards fail with FontError.
+  FontShelf* fonts = nullptr;
 };
 
 // A GET or HEAD request, as the routes see it.

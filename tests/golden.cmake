@@ -16,4 +16,9 @@ if(TARGET greetcard-render)
   add_test(NAME golden_cards_render_tool
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/golden/check_render_tool.sh $<TARGET_FILE:greetcard-render> ${GC_GOLDEN_TABLE})
   set_tests_properties(golden_cards_render_tool PROPERTIES LABELS "golden;e2e" TIMEOUT 900)
+  # Names in many scripts: shaped captions from the fonts beside the program.
+  add_test(NAME golden_scripts_render_tool
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/golden/check_render_tool.sh $<TARGET_FILE:greetcard-render>
+            ${CMAKE_CURRENT_SOURCE_DIR}/golden/scripts.txt)
+  set_tests_properties(golden_scripts_render_tool PROPERTIES LABELS "golden;e2e" TIMEOUT 300)
 endif()

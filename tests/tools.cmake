@@ -32,3 +32,15 @@ else()
   add_test(NAME fold_table_regenerates COMMAND ${CMAKE_COMMAND} -E true)
   set_tests_properties(fold_table_regenerates PROPERTIES DISABLED TRUE)
 endif()
+
+# The committed font chain table must be exactly what fontchain makes of the
+# chain's font files.
+add_test(NAME font_chain_regenerates
+  COMMAND ${CMAKE_COMMAND}
+          -DFONTCHAIN=$<TARGET_FILE:fontchain>
+          -DCHAIN=${CMAKE_SOURCE_DIR}/tools/fontchain/chain.txt
+          -DTABLE=${CMAKE_SOURCE_DIR}/core/base/font_chain.inc
+          -DOUT=${CMAKE_CURRENT_BINARY_DIR}/font_chain.regenerated.inc
+          -DASSETS=${CMAKE_SOURCE_DIR}/assets
+          -DFONTS=${GREETCARD_TEXT_FONTS}
+          -P ${CMAKE_SOURCE_DIR}/tools/fontchain/check_table.cmake)

@@ -7,8 +7,10 @@
 #include <thread>
 
 #include "core/flow/files.h"
+#include "core/base/font_shelf.h"
 #include "core/flow/form1.h"
 #include "system/disk_files.h"
+#include "system/font_folder.h"
 #include "system/system_clock.h"
 #include "win32/form_window.h"
 #include "win32/name_prompt.h"
@@ -75,7 +77,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR command_line, int show)
   gc::Win32EventPump events;
   gc::Win32Prompt prompt;
   gc::DiskFiles files;
+  gc::FontShelf fonts(gc::FontFolder());
   auto form = std::make_unique<gc::Form1>(gc::Services{clock, events, prompt, files, "C:\\wimgx\\"});
+  form->fonts = &fonts;
   // A person waits for this one card: a second core, if there is one,
   // computes the rows' colours ahead.
   form->scan_ahead = std::thread::hardware_concurrency() > 1;

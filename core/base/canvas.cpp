@@ -11,6 +11,7 @@
 #endif
 
 #include "core/base/circle_radii.h"
+#include "core/base/shaped_text.h"
 #include "core/base/text.h"
 
 namespace gc {
@@ -126,6 +127,13 @@ void Canvas::Print(std::string_view text) {
   std::int64_t left, top;
   if (PixelOf(current_x, left) && PixelOf(current_y, top))
     DrawText(painter(), left, top, font_size, text, Pixel(fore_color));
+  current_x = 0;
+  current_y = static_cast<float>(static_cast<double>(current_y) + MetricsFor(font_size).height);
+}
+
+void Canvas::Print(const ShapedLine& line) {
+  std::int64_t left, top;
+  if (PixelOf(current_x, left) && PixelOf(current_y, top)) DrawShaped(painter(), left, top, line, Pixel(fore_color));
   current_x = 0;
   current_y = static_cast<float>(static_cast<double>(current_y) + MetricsFor(font_size).height);
 }

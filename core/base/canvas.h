@@ -20,6 +20,10 @@
 #include "core/base/surface.h"
 
 namespace gc {
+struct ShapedLine;
+}
+
+namespace gc {
 
 enum class FillStyle { Solid = 0, Transparent = 1 };
 
@@ -100,6 +104,8 @@ class Canvas {
   // start of the next line: current_x = 0, current_y + one line height.
   // Invalid UTF-8 prints as U+FFFD; control characters print nothing.
   void Print(std::string_view text);
+  // The same for a line laid out in any script (core/base/shaped_text.h).
+  void Print(const ShapedLine& line);
 
   // Raw access, row-major with stride width().
   const std::uint32_t* pixels() const { return pixels_.data(); }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "core/base/painter.h"
@@ -39,5 +40,48 @@ class OutlineFill {
   Point start_{0, 0}, pen_{0, 0};
   bool open_ = false;
 };
+
+// Adds a glyph's closed contours, as TrueType keeps them, to `fill`: the
+// points (x, y up, in units of `scale` pixels; `on` for a point on the
+// curve, else a quadratic piece's control point, two of which in a row have
+// an on-curve point halfway between them) and the last point of each
+// contour (indices into `points`, the first contour starting at `first`),
+// with the glyph's origin at (x, y) (y down).
+template <class GlyphPoint>
+void AddContours(OutlineFill& fill, std::span<const GlyphPoint> points, std::span<const std::uint32_t> contour_ends,
+                 std::uint32_t first, double x, double y, double scale) {
+  using Point = OutlineFill::Point;
+  const auto at = [&](std::uint32_t k) { return Point{x + points[k].x * scale, y - points[k].y * scale}; };
+  const auto mid = [](Point a, Point b) { return Point{(a.x + b.x) / 2, (a.y + b.y) / 2}; };
+  for (const std::uint32_t last : contour_ends) {
+    const std::uint32_t n = last - first + 1;
+    // Start on the curve: at the first on-curve point, or (every point a
+    // control point) halfway between the last and the first; then the
+    // points after it, round to the start again.
+    std::uint32_t k0 = 0;
+    while (k0 < n && !points[first + k0].on) ++k0;
+    const bool on_curve = k0 < n;
+    const Point start = on_curve ? at(first + k0) : mid(at(last), at(first));
+    fill.MoveTo(start);
+    bool have_control = false;
+    Point control{};
+    for (std::uint32_t j = 0, base = on_curve ? k0 + 1 : 0; j < (on_curve ? n - 1 : n); ++j) {
+      const std::uint32_t k = first + (base + j) % n;
+      const Point p = at(k);
+      if (points[k].on) {
+        if (have_control) fill.QuadTo(control, p);
+        else fill.LineTo(p);
+        have_control = false;
+      } else {
+        if (have_control) fill.QuadTo(control, mid(control, p));
+        control = p;
+        have_control = true;
+      }
+    }
+    if (have_control) fill.QuadTo(control, start);
+    fill.Close();
+    first = last + 1;
+  }
+}
 
 }  // namespace gc

@@ -6,6 +6,7 @@
 
 #include "core/base/math/atan.h"
 #include "core/base/circle_radii.h"
+#include "core/base/shaped_text.h"
 #include "core/base/text.h"
 
 namespace gc {
@@ -284,6 +285,13 @@ void ScaledCanvas::Print(const Canvas& small, std::string_view utf8) {
   std::int64_t left, top;
   if (PixelOf(small.current_x, left) && PixelOf(small.current_y, top))
     DrawTextScaled(big_.painter(), left, top, small.font_size, utf8, Pixel(small.fore_color), scale_);
+}
+
+void ScaledCanvas::Print(const Canvas& small, const ShapedLine& line) {
+  Flush();
+  std::int64_t left, top;
+  if (PixelOf(small.current_x, left) && PixelOf(small.current_y, top))
+    DrawShapedScaled(big_.painter(), left, top, line, Pixel(small.fore_color), scale_);
 }
 
 }  // namespace gc

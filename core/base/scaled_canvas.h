@@ -55,6 +55,9 @@ class ScaledCanvas {
   // small canvas's text position: the same glyphs, filled S times larger
   // from their outlines (DrawTextScaled).
   void Print(const Canvas& small, std::string_view utf8);
+  // The same for a line laid out in any script, as small.Print(line) would
+  // print it: its glyphs' hinted outlines filled S times larger.
+  void Print(const Canvas& small, const ShapedLine& line);
 
   // Draws the figures taken so far (canvas() and Print do it themselves).
   void Flush();

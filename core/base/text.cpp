@@ -114,6 +114,8 @@ const BakedGlyph& GlyphFor(const BakedFace& face, char32_t cp) {
 
 }  // namespace
 
+int DrawnSize64(double points) { return FaceFor(points).size64; }
+
 LineMetrics MetricsFor(double points) {
   const BakedFace& f = FaceFor(points);
   return LineMetrics{f.ascent, f.height};
@@ -139,50 +141,6 @@ void ForEachGlyph(std::int64_t left, std::int64_t top, const BakedFace& face, st
   }
 }
 
-// The outline of the face's glyph `index`, `scale` pixels per 1/64 pixel
-// of the face, its pen at (x, y) (y down).
-void TraceOutline(OutlineFill& fill, const BakedFace& face, std::size_t index, double x, double y,
-                  double scale) {
-  const BakedOutlines& o = face.outlines;
-  const GlyphOutline& g = o.glyphs[index];
-  const auto at = [&](std::uint32_t k) {
-    return OutlineFill::Point{x + o.points[k].x * scale, y - o.points[k].y * scale};
-  };
-  const auto mid = [](OutlineFill::Point a, OutlineFill::Point b) {
-    return OutlineFill::Point{(a.x + b.x) / 2, (a.y + b.y) / 2};
-  };
-  std::uint32_t first = g.first_point;
-  for (std::uint32_t c = g.first_contour; c < g.first_contour + g.contours; ++c) {
-    const std::uint32_t last = o.contour_ends[c], n = last - first + 1;
-    // Start on the curve: at the first on-curve point, or (every point a
-    // control point) halfway between the last and the first; then the
-    // points after it, round to the start again.
-    std::uint32_t k0 = 0;
-    while (k0 < n && !o.points[first + k0].on) ++k0;
-    const bool on_curve = k0 < n;
-    const OutlineFill::Point start = on_curve ? at(first + k0) : mid(at(last), at(first));
-    fill.MoveTo(start);
-    bool have_control = false;
-    OutlineFill::Point control{};
-    for (std::uint32_t j = 0, base = on_curve ? k0 + 1 : 0; j < (on_curve ? n - 1 : n); ++j) {
-      const std::uint32_t k = first + (base + j) % n;
-      const OutlineFill::Point p = at(k);
-      if (o.points[k].on) {
-        if (have_control) fill.QuadTo(control, p);
-        else fill.LineTo(p);
-        have_control = false;
-      } else {
-        if (have_control) fill.QuadTo(control, mid(control, p));
-        control = p;
-        have_control = true;
-      }
-    }
-    if (have_control) fill.QuadTo(control, start);
-    fill.Close();
-    first = last + 1;
-  }
-}
-
 }  // namespace
 
 void DrawText(const Painter& painter, std::int64_t left, std::int64_t top, double points,
@@ -204,8 +162,10 @@ void DrawTextScaled(const Painter& painter, std::int64_t left, std::int64_t top,
   OutlineFill fill;
   ForEachGlyph(left, top, face, utf8, painter.width() / scale + 1,
                [&](std::int64_t pen, std::int64_t baseline, std::size_t index) {
-                 TraceOutline(fill, face, index, s * static_cast<double>(pen),
-                              s * static_cast<double>(baseline), s / 64);
+                 const BakedOutlines& o = face.outlines;
+                 const GlyphOutline& g = o.glyphs[index];
+                 AddContours(fill, o.points, o.contour_ends.subspan(g.first_contour, g.contours), g.first_point,
+                             s * static_cast<double>(pen), s * static_cast<double>(baseline), s / 64);
                  fill.Fill(painter, colour);
                });
 }

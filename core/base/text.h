@@ -26,6 +26,9 @@ LineMetrics MetricsFor(double points);
 // [kMinPoints, kMaxPoints], a non-finite size counting as the smallest, and
 // rounding to 1/64 point; halfway between two goes to the smaller).
 inline constexpr double kMinPoints = 1.0, kMaxPoints = 500.0;
+// The baked size that `points` is drawn at, in 1/64 points (the size text
+// laid out with other fonts takes too: core/base/shaped_text.h).
+int DrawnSize64(double points);
 
 // Draws one line of UTF-8 text with the top-left of the line at pixel
 // (left, top), in `colour`, clipped at the surface's edges and never

@@ -2,6 +2,8 @@
 #include <optional>
 #include <string>
 
+#include "core/base/font_shelf.h"
+#include "core/base/shaped_text.h"
 #include "core/overlays/overlays.h"
 
 namespace gc {
@@ -29,22 +31,43 @@ std::optional<int> ParseYear(std::string_view text) {
   return year;
 }
 
+std::string CaptionLayoutText(std::string_view name, int year) {
+  // FSI name PDI: the name takes the direction of its own first letter.
+  return "\xE2\x81\xA8" + std::string(name) + "\xE2\x81\xA9" + GreetingText(year);
+}
+
 // Every step stands on its own: one that fails is skipped and the next runs.
+// A font file that cannot be had is not such a failure: it ends the picture
+// (FontError), which is never drawn with other letters.
 void PrintGreeting(Picture& f) {
   Canvas& p = f.Picture1;
   const std::string line = f.st.t + GreetingText(f.caption_year);
   p.font_size = 12;
-  p.fore_color = kPaletteBlack;
-  p.current_x = 10;
-  p.current_y = 490;
-  if (f.big && f.big_caption) f.big->Print(p, line);
-  SkipFailure([&] { p.Print(line); });
+  // Printable ASCII is drawn from the baked glyphs, as it always was; any
+  // other line is laid out once for its copies.
+  std::optional<ShapedLine> shaped;
+  f.missing_glyphs.clear();
+  if (!IsPrintableAscii(line)) {
+    if (!f.fonts) throw FontError("this caption needs the program's fonts, and it was given none");
+    shaped = ShapeLine(*f.fonts, CaptionLayoutText(f.st.t, f.caption_year), p.font_size);
+    f.missing_glyphs = shaped->missing;
+  }
+  const auto print = [&](Colour colour, float x, float y) {
+    p.fore_color = colour;
+    p.current_x = x;
+    p.current_y = y;
+    if (f.big && f.big_caption) {
+      if (shaped) f.big->Print(p, *shaped);
+      else f.big->Print(p, line);
+    }
+    SkipFailure([&] {
+      if (shaped) p.Print(*shaped);
+      else p.Print(line);
+    });
+  };
+  print(kPaletteBlack, 10, 490);
   // The white copy one pixel right and down edges the letters in black.
-  p.fore_color = kPaletteBrightWhite;
-  p.current_x = 11;
-  p.current_y = 491;
-  if (f.big && f.big_caption) f.big->Print(p, line);
-  SkipFailure([&] { p.Print(line); });
+  print(kPaletteBrightWhite, 11, 491);
   f.events.OnPainted(Painted::Caption);
   f.surface.current_x = 1;
   f.surface.current_y = 1;

@@ -38,6 +38,11 @@ inline constexpr std::string_view kGreetingText =
 // otherwise the same text with the year written in plain decimal digits.
 std::string GreetingText(int year);
 
+// The caption's text as it is laid out when it is more than printable
+// ASCII: the name isolated with its own direction (FSI name PDI), then the
+// greeting for `year`, in a left-to-right line.
+std::string CaptionLayoutText(std::string_view name, int year);
+
 // A year as typed by a person: 1 to 4 decimal digits, no sign, no leading
 // zero, so exactly kMinYear to kMaxYear. Anything else gives nothing.
 std::optional<int> ParseYear(std::string_view text);

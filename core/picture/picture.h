@@ -5,6 +5,8 @@
 // Every procedure of a picture gets the record explicitly.
 #pragma once
 
+#include <vector>
+
 #include "core/base/canvas.h"
 #include "core/base/rng.h"
 #include "core/base/scaled_canvas.h"
@@ -13,6 +15,8 @@
 #include "core/picture/picture_state.h"
 
 namespace gc {
+
+class FontShelf;
 
 // Layout of the surface the picture is shown on (the window's client area),
 // in pixels.
@@ -59,6 +63,14 @@ struct Picture {
   // Picture1. Owned by the host; null for the card alone.
   ScaledCanvas* big = nullptr;
   bool big_caption = true;
+
+  // The fonts a caption beyond printable ASCII is drawn with (see
+  // core/base/shaped_text.h), shared by the host's pictures; null for a host
+  // without them, whose captions must then be printable ASCII.
+  FontShelf* fonts = nullptr;
+  // Set when the caption is printed: the code points no font has, drawn as
+  // boxes, each once, for the host to tell the viewer.
+  std::vector<char32_t> missing_glyphs;
 };
 
 // Unwinds every unfinished procedure when the program ends mid-picture. Not a

@@ -153,3 +153,4 @@ TEST(PrintLayout, EveryPaperKeepsResolutionOrnamentsAndCaption) {
 
 }  // namespace
 }  // namespace gc::cli
+

@@ -22,6 +22,7 @@
 #include "core/base/sha256.h"
 #include "core/flow/first_picture.h"
 #include "core/flow/flow.h"
+#include "core/base/sha256.h"
 
 namespace {
 

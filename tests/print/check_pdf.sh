@@ -43,5 +43,19 @@ a5 595.28 419.53
 4x6 432.00 288.00
 SIZES
 
-((failures == 0)) && echo "printed pages: 4 sizes checked"
+# Names beyond a to z: one DejaVu Sans sets letter by letter is visible
+# text; one it cannot (Arabic to be joined, Han it has no glyphs for) is
+# painted on the picture as on the card, its text invisible over it.
+"$tool" "$(printf 'Zo\xC3\xAB \xD0\x94\xD0\xB8\xD0\xBC\xD0\xB0')" --print a6 -o "$work/latin.pdf"
+"$tool" "$(printf '\xD9\x85\xD8\xAD\xD9\x85\xD8\xAF \xE6\x9D\x8E')" --print a6 -o "$work/arabic.pdf"
+for f in latin arabic; do
+  qpdf --check "$work/$f.pdf" >"$work/qpdf.txt" 2>&1 || fail "$f: qpdf --check: $(cat "$work/qpdf.txt")"
+  qpdf --qdf --object-streams=disable "$work/$f.pdf" "$work/$f.qdf.pdf"
+done
+[[ $(pdftotext "$work/latin.pdf" - | tr -s ' \n' ' ') == *"$(printf '\xD0\x94\xD0\xB8\xD0\xBC\xD0\xB0'), I wish you"* ]] ||
+  fail "a Cyrillic caption is not text: $(pdftotext "$work/latin.pdf" -)"
+grep -aq " 3 Tr " "$work/latin.qdf.pdf" && fail "a Latin caption set invisibly"
+grep -aq " 3 Tr " "$work/arabic.qdf.pdf" || fail "an Arabic and Han caption not set invisibly over its picture"
+
+((failures == 0)) && echo "printed pages: 4 sizes and 2 scripts checked"
 ((failures == 0))
