@@ -28,6 +28,8 @@ std::string PathText(const std::filesystem::path& path) {
 }
 
 std::vector<std::uint8_t> ReadFromFolder(const std::filesystem::path& folder, const ChainFont& font) {
+  // Not the working folder: a program that cannot tell where it is has none.
+  if (folder.empty()) throw FontError("no folder to read the font file " + std::string(font.file) + " from");
   const std::filesystem::path path = folder / std::string(font.file);
   std::error_code ec;
   const std::uintmax_t size = std::filesystem::file_size(path, ec);

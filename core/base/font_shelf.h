@@ -63,7 +63,7 @@ class FontShelf {
   // cannot. Its size and SHA-256 are checked by the shelf.
   using Reader = std::function<std::vector<std::uint8_t>(const ChainFont& font)>;
 
-  // The fonts are the files of that name in `folder`.
+  // The fonts are the files of that name in `folder` (an empty path: none).
   explicit FontShelf(std::filesystem::path folder);
   explicit FontShelf(Reader reader);
   ~FontShelf();
