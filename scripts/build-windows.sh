@@ -30,16 +30,20 @@ pack=$out/package
 rm -rf "$pack" "$out"/greetcard-*windows*.zip
 mkdir -p "$pack/$folder"
 cp "$out/bin/greetcard.exe" "$out/bin/greetcard-render.exe" "$pack/$folder/"
+# The caption's fonts beside the programs (greetcard-render.exe and the
+# window read them from fonts\ next to themselves), with their licences.
+cp -r "$out/bin/fonts" "$pack/$folder/fonts"
 title="greetcard $version for Windows"
 { echo "$title"; echo "${title//?/=}"; tail -n +3 win32/README.txt; } >"$pack/$folder/README.txt"
 cp assets/DejaVuSans-LICENSE.txt "$pack/$folder/FONT-LICENSE.txt"
 # greetcard-render.exe holds libwebp, whose licence goes with it.
 cp build-deps/windows/share/licenses/libwebp/COPYING "$pack/$folder/LIBWEBP-LICENSE.txt"
-chmod 0644 "$pack/$folder"/*
-chmod 0755 "$pack/$folder"
+find "$pack/$folder" -type f -exec chmod 0644 {} +
+find "$pack/$folder" -type d -exec chmod 0755 {} +
 find "$pack" -exec touch -h -d "@$epoch" {} +
 # zip writes local times; UTC makes them the same on every machine.
 (cd "$pack" && TZ=UTC zip -q -X -D "../$zip_name" "$folder"/greetcard.exe "$folder"/greetcard-render.exe &&
   TZ=UTC zip -q -X -D -l "../$zip_name" "$folder"/FONT-LICENSE.txt "$folder"/LIBWEBP-LICENSE.txt \
-    "$folder"/README.txt)
+    "$folder"/README.txt &&
+  TZ=UTC zip -q -X -D "../$zip_name" $(LC_ALL=C find "$folder/fonts" -type f | LC_ALL=C sort))
 echo "Built $out/bin/greetcard.exe, $out/bin/greetcard-render.exe and $out/$zip_name"
