@@ -1,5 +1,7 @@
-// Arbitrary bytes as a names file and as a single name: the reader and the
-// name check must not crash, and what they accept must make a safe file
+// Arbitrary bytes as a names file and as a single name: the reader, the
+// name check, the fold and the caption's layout must not crash; what the
+// check accepts has a bounded seed form of a to z and spaces, is accepted
+// again in its caption form with the same seed form, and makes a safe file
 // name.
 #include <algorithm>
 #include <cstddef>
@@ -9,6 +11,8 @@
 
 #include "cli/file_names.h"
 #include "cli/names_file.h"
+#include "core/base/name_words.h"
+#include "core/base/shaped_text.h"
 
 namespace {
 
@@ -26,14 +30,18 @@ void CheckOne(const std::string& text, const gc::NameCheck& check) {
   Require(file.size() <= gc::cli::kMaxFileBytes && Printable(file) &&
           file.find_first_of(" /\\:*?\"<>|") == std::string::npos);
   if (check.ok) {
-    Require(text.size() <= 100);
-    Require(std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || (c >= 'a' && c <= 'z'); }));
-    // Its letters kept, spaces as '_' (and a '_' after a Windows device word).
-    std::string stem = text;
-    std::replace(stem.begin(), stem.end(), ' ', '_');
-    Require(file.compare(0, stem.size(), stem) == 0 && file.size() - stem.size() <= 5);
-  } else if (!check.too_long) {
-    Require(check.position >= 1 && check.position <= check.length && check.length <= 100);
+    Require(text.size() <= gc::kMaxNameBytes && check.length <= gc::kMaxNameCharacters);
+    const gc::NameForms forms = gc::FormsOf(text);
+    Require(forms.caption.size() <= gc::kMaxNameBytes && forms.seed_form.size() <= gc::kMaxSeedFormLength);
+    Require(std::all_of(forms.seed_form.begin(), forms.seed_form.end(),
+                        [](char c) { return c == ' ' || (c >= 'a' && c <= 'z'); }));
+    Require(text.empty() || forms.seed_form.find_first_not_of(' ') != std::string::npos);
+    // The caption form is a name of its own, with the same seed form.
+    Require(gc::CheckName(forms.caption).ok && gc::FormsOf(forms.caption).seed_form == forms.seed_form);
+    // Which fonts its caption needs is known without opening any.
+    (void)gc::PlanFonts(forms.caption);
+  } else if (check.problem != gc::NameProblem::kTooLong && check.problem != gc::NameProblem::kNoLetter) {
+    Require(check.position >= 1 && check.position <= check.length && check.length <= gc::kMaxNameCharacters);
   }
   const std::string problem = gc::DescribeProblem(check), quoted = gc::Quote(text);
   Require(Printable(problem) && Printable(quoted) && quoted.size() <= 2 + 40 * 10 + 3);
@@ -54,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     last = entry.line;
     Require(entry.text.size() <= gc::cli::kKeptBytes && entry.text.find('\n') == std::string::npos);
     if (entry.cut) {
-      Require(entry.check.too_long);
+      Require(entry.check.problem == gc::NameProblem::kTooLong);
     } else {
       const gc::NameCheck again = gc::CheckName(entry.text);
       Require(again.ok == entry.check.ok && again.position == entry.check.position);
