@@ -13,6 +13,7 @@
   const repeatButton = document.getElementById('repeat');
   const saveButton = document.getElementById('save');
   const savePngButton = document.getElementById('save-png');
+  const saveLargeButton = document.getElementById('save-large');
   const linkInput = document.getElementById('link');
   const copyButton = document.getElementById('copy');
   const progress = document.getElementById('progress');
@@ -20,11 +21,27 @@
   const printLink = document.getElementById('print');
   const script = document.currentScript;
 
+  // The card is shown at the screen's density: a canvas with `scale` device
+  // pixels a side for each of the card's, drawn that much larger by the
+  // card's own scaled drawing (every decision still taken on the card), in
+  // the same CSS size. Read when a card begins: zooming the page changes
+  // the next card, never restarts one. At most 3: a 2100 x 1575 canvas is
+  // 13 MB, held three times over (the worker's picture, its copy as the page
+  // has it, the canvas), and draws in up to 9 times the card's area; 4
+  // would be 24 MB each and 16 times. Screens denser than 3 are rare, and
+  // the browser enlarges a 3x card smoothly there.
+  const maxScale = 3;
+  const density = () => Math.min(maxScale, Math.max(1, Math.ceil((window.devicePixelRatio || 1) - 0.01)));
+
   const worker = new Worker('card_worker.js');
+  worker.postMessage({type: 'density', scale: density()});
   let state = 'starting';  // prompting, building, idle, ended
   let cardName = '';       // the name of the card on the canvas (or being made)
   let cardYear = '';       // the year its caption wishes for, as typed ('' = the card's own)
-  let wantPng = false;     // the save in progress is for a PNG
+  let saveKind = 'bmp';    // what the save in progress downloads: 'bmp', 'png' or 'large'
+  let frameScale = 1;      // the scale of the frames being shown
+  let cardScale = 1;       // the scale of the finished card on the canvas
+  let cardPixels = null;   // the card itself (700 x 525) when the canvas holds it larger
   // Whether the canvas shows a finished card: until then it says it is busy,
   // so that neither a script nor a screen reader takes an empty or half-made
   // picture for the card.
@@ -55,6 +72,7 @@
     repeatButton.disabled = !idle;
     saveButton.disabled = !idle;
     savePngButton.disabled = !idle;
+    saveLargeButton.disabled = !idle || cardScale === 1;
     copyButton.disabled = !idle;
     shareButton.disabled = !idle;
     canvas.setAttribute('aria-busy', next === 'building' || !cardShown ? 'true' : 'false');
@@ -87,7 +105,7 @@
     held = matchMedia('(prefers-reduced-motion: reduce)').matches ? heldCanvas() : null;
     performance.clearMarks('card-start');
     performance.mark('card-start');
-    worker.postMessage({type: 'card', name: name, year: year, time: localTime()});
+    worker.postMessage({type: 'card', name: name, year: year, time: localTime(), scale: density()});
   }
 
   function cardUrl(name, year) {
@@ -127,13 +145,25 @@
     return c.getContext('2d', {willReadFrequently: true});
   }
 
+  // Gives a canvas the pixels of a picture of that size (which clears it,
+  // so only when the size changes).
+  function fit(c, width, height) {
+    if (c.width !== width || c.height !== height) {
+      c.width = width;
+      c.height = height;
+    }
+  }
+
   function showFrame(msg) {
     // The rows that changed since the last frame, at the start of a buffer
     // that goes back to the worker for another frame. A card's first frame
-    // has all its rows.
+    // has all its rows, at the scale the card is drawn at.
     if (msg.height > 0) {
+      const target = held || ctx;
+      fit(target.canvas, msg.width, msg.wholeHeight);
+      frameScale = msg.scale;
       const rgba = new Uint8ClampedArray(msg.pixels, 0, msg.width * msg.height * 4);
-      (held || ctx).putImageData(new ImageData(rgba, msg.width, msg.height), 0, msg.top);
+      target.putImageData(new ImageData(rgba, msg.width, msg.height), 0, msg.top);
       if (!held && cardShown) {
         cardShown = false;  // the card before is being painted over
         canvas.setAttribute('aria-label', 'greeting card, being painted');
@@ -149,12 +179,17 @@
     }
   }
 
-  function showCard(caption) {
+  function showCard(caption, card) {
     if (held) {
+      fit(canvas, held.canvas.width, held.canvas.height);
       ctx.putImageData(held.getImageData(0, 0, canvas.width, canvas.height), 0, 0);
       held = null;
     }
     cardShown = true;
+    cardScale = frameScale;
+    cardPixels = card ? new ImageData(new Uint8ClampedArray(card.pixels), card.width, card.height) : null;
+    if (cardScale > 1) saveLargeButton.classList.add('shown');
+    saveLargeButton.title = `${canvas.width} × ${canvas.height} pixels, as this screen shows it`;
     sharePng = null;
     canvas.setAttribute('aria-label', 'greeting card for “' + cardName + '”, with the line “' +
       caption.replace(/\s+/g, ' ').trim() + '”');
@@ -193,14 +228,26 @@
     return out;
   }
 
-  function savePng(bmpBytes, fileName) {
-    const image = bmpToImageData(bmpBytes);
+  // A canvas off the page holding `image`.
+  function canvasOf(image) {
     const c = document.createElement('canvas');
     c.width = image.width;
     c.height = image.height;
     c.getContext('2d').putImageData(image, 0, 0);
-    c.toBlob((blob) => {
+    return c;
+  }
+
+  function savePng(bmpBytes, fileName) {
+    canvasOf(bmpToImageData(bmpBytes)).toBlob((blob) => {
       if (blob) download(blob, fileName.replace(/\.bmp$/, '.png'));
+    }, 'image/png');
+  }
+
+  // The card as the canvas shows it, `cardScale` times larger, named by the
+  // save's stem and the scale.
+  function saveLargePng(fileName) {
+    canvas.toBlob((blob) => {
+      if (blob) download(blob, fileName.replace(/\.bmp$/, `-${cardScale}x.png`));
     }, 'image/png');
   }
 
@@ -215,7 +262,7 @@
         showFrame(msg);
         break;
       case 'done':
-        showCard(msg.caption);
+        showCard(msg.caption, msg.card);
         setState('idle');
         performance.measure('card', 'card-start');
         // The worker's own share of it, frames included: the rest is messages and painting.
@@ -241,7 +288,8 @@
         break;
       case 'saved': {
         const bytes = new Uint8Array(msg.bytes);
-        if (wantPng) savePng(bytes, msg.name);
+        if (saveKind === 'png') savePng(bytes, msg.name);
+        else if (saveKind === 'large') saveLargePng(msg.name);
         else download(new Blob([bytes], {type: 'image/bmp'}), msg.name);
         setState('idle');
         break;
@@ -267,19 +315,24 @@
   repeatButton.addEventListener('click', () => {
     if (state === 'idle') prompt();
   });
-  function save(png) {
+  // Every save is the desktop's (its file name stem, its state); "save PNG"
+  // and "save large PNG" then download a PNG instead of the BMP.
+  function save(kind) {
     if (state !== 'idle') return;
-    wantPng = png;
+    saveKind = kind;
     setState('saving');
     worker.postMessage({type: 'save'});
   }
-  saveButton.addEventListener('click', () => save(false));
-  savePngButton.addEventListener('click', () => save(true));
-  // The PNG is made from the canvas, which holds the card's pixels.
+  saveButton.addEventListener('click', () => save('bmp'));
+  savePngButton.addEventListener('click', () => save('png'));
+  saveLargeButton.addEventListener('click', () => save('large'));
+  // The PNG is the card's pixels: the canvas's, or where the canvas shows
+  // it larger, the card the worker sent beside it.
   function cardFile() {
     if (!sharePng) {
       const fileName = 'greeting-card-' + cardName.replace(/ /g, '-') + '.png';
-      sharePng = new Promise((resolve, reject) => canvas.toBlob((blob) => {
+      const source = cardPixels ? canvasOf(cardPixels) : canvas;
+      sharePng = new Promise((resolve, reject) => source.toBlob((blob) => {
         if (blob) resolve(new File([blob], fileName, {type: 'image/png'}));
         else reject(new Error('no PNG'));
       }, 'image/png'));
@@ -311,11 +364,15 @@
   // untrusted: the worker checks them by the prompt's rules, and they are only
   // ever shown as text.
   const params = new URLSearchParams(location.search);
+  // The canvas at the screen's density from the start, so that the first
+  // card needs no new pixels.
+  fit(canvas, 700 * density(), 525 * density());
   if (params.has('name')) {
-    // The canvas's pixels (700 x 525, 1.5 MB) are made by its first drawing:
-    // made now, while the worker loads, rather than in the card's first
-    // frame, where making them held the page up for tens of milliseconds. A
-    // transparent pixel on the empty canvas changes none of them.
+    // The canvas's pixels (700 x 525, 1.5 MB, the scale squared times that
+    // on a denser screen) are made by its first drawing: made now, while the
+    // worker loads, rather than in the card's first frame, where making them
+    // held the page up for tens of milliseconds. A transparent pixel on the
+    // empty canvas changes none of them.
     ctx.putImageData(new ImageData(1, 1), 0, 0);
     makeCard(params.get('name'), params.get('year') ?? '');
   } else {
