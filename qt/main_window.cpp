@@ -10,6 +10,8 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QShortcut>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "core/flow/flow.h"
@@ -21,7 +23,24 @@ namespace {
 
 void Place(QWidget* w, const ControlRect& r) { w->setGeometry(r.left, r.top, r.width, r.height); }
 
+// `small` with each pixel an S x S block of `big` (S = big's width over
+// small's): what a picture drawn larger shows until its next picture.
+void Enlarge(const Canvas& small, Canvas& big) {
+  const int s = big.width() / std::max(1, small.width());
+  for (int y = 0; y < big.height(); ++y) {
+    const std::uint32_t* in = small.pixels() + static_cast<size_t>(y / s) * small.width();
+    std::uint32_t* out = big.pixels() + static_cast<size_t>(y) * big.width();
+    for (int x = 0; x < big.width(); ++x) out[x] = in[x / s];
+  }
+}
+
 }  // namespace
+
+int WindowScaleFor(double ratio) {
+  // A ratio a hair above a whole number (rounding in the toolkit) is that number.
+  if (!(ratio > 1.01)) return 1;
+  return static_cast<int>(std::min<double>(kMaxWindowScale, std::ceil(ratio - 0.01)));
+}
 
 void CanvasToImage(const Canvas& canvas, QImage& image, const QRect& area) {
   if (image.width() != canvas.width() || image.height() != canvas.height() ||
@@ -47,16 +66,25 @@ void FormButton::keyPressEvent(QKeyEvent* event) {
   QPushButton::keyPressEvent(event);
 }
 
-CanvasView::CanvasView(const Canvas& canvas, QWidget* parent) : QWidget(parent), canvas_(canvas) {
+CanvasView::CanvasView(Picture& picture, QWidget* parent) : QWidget(parent), picture_(picture) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
 }
 
+const Canvas& CanvasView::Shown() { return picture_.big ? picture_.big->canvas() : picture_.Picture1; }
+
 void CanvasView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
+  const Canvas& canvas = Shown();
+  const int s = scale();
+  // Drawn at the screen's ratio, each device pixel is the picture's own;
+  // at a fractional ratio (drawn at the next whole scale) Qt reduces it,
+  // smoothly.
+  if (s != devicePixelRatioF()) painter.setRenderHint(QPainter::SmoothPixmapTransform);
   for (const QRect& r : event->region()) {
-    CanvasToImage(canvas_, image_, r);
-    painter.drawImage(r.topLeft(), image_, r);
+    const QRect source(r.topLeft() * s, r.size() * s);
+    CanvasToImage(canvas, image_, source);
+    painter.drawImage(QRectF(r), image_, QRectF(source));
   }
 }
 
@@ -65,7 +93,7 @@ MainWindow::MainWindow(Form1& f) : f_(f) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFixedSize(kClientWidth, kClientHeight);
 
-  picture1_ = new CanvasView(f_.Picture1, this);
+  picture1_ = new CanvasView(f_, this);
   Place(picture1_, kPicture1Rect);
   // Picture2 is a save buffer only and is never shown.
 
@@ -98,6 +126,7 @@ MainWindow::MainWindow(Form1& f) : f_(f) {
 std::optional<int> MainWindow::Start() { return Run(&Form_Load); }
 
 std::optional<int> MainWindow::Run(void (*handler)(Form1&)) {
+  if (handler == &Form_Load || handler == &Command5_Click) MatchScreen();
   SetBuilding(true);
   const auto status =
       RunHandler(f_, handler, [this](const RuntimeError& e) { ReportRuntimeError(RuntimeErrorText(e)); });
@@ -131,14 +160,32 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   if (!building_) QCoreApplication::exit(0);
 }
 
+void MainWindow::MatchScreen() {
+  const int scale = WindowScaleFor(picture1_->devicePixelRatioF());
+  if (scale == picture1_->scale()) return;
+  if (scale == 1) {
+    f_.big = nullptr;
+    big_.reset();
+    return;
+  }
+  auto big = std::make_unique<ScaledCanvas>(f_.Picture1.width(), f_.Picture1.height(), scale);
+  Enlarge(f_.Picture1, big->canvas());
+  f_.big = big.get();
+  big_ = std::move(big);
+}
+
 void MainWindow::RepaintNow() {
   if (!isVisible()) return;
   // Only the rows drawn on since the last look: pushing the whole window
   // to the display every ~16 ms would cost more than the rows it shows.
   if (const RowBand b = shown_surface_.Update(f_.surface); !b.empty())
     repaint(0, b.top, f_.surface.width(), b.height());
-  if (const RowBand b = shown_picture1_.Update(f_.Picture1); !b.empty())
-    picture1_->repaint(0, b.top, f_.Picture1.width(), b.height());
+  // Picture1's rows in logical pixels: those of the canvas shown, over its scale.
+  const int s = picture1_->scale();
+  if (const RowBand b = shown_picture1_.Update(picture1_->Shown()); !b.empty()) {
+    const int top = b.top / s, bottom = (b.bottom + s - 1) / s;
+    picture1_->repaint(0, top, f_.Picture1.width(), bottom - top);
+  }
 }
 
 void MainWindow::SetBuilding(bool building) {

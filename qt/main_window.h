@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPushButton>
 #include <QWidget>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -29,17 +30,30 @@ class FormButton final : public QPushButton {
   void keyPressEvent(QKeyEvent* event) override;
 };
 
-// Shows one canvas; takes focus like any control in the tab order.
+// The whole scale a picture is drawn at for a screen of `ratio` device
+// pixels a logical pixel: the ratio, rounded up, 1 to kMaxWindowScale.
+// (Qt reduces a picture drawn larger than a fractional ratio smoothly, and
+// enlarges the largest one on a screen denser still.)
+inline constexpr int kMaxWindowScale = 4;
+int WindowScaleFor(double ratio);
+
+// Shows Picture1; takes focus like any control in the tab order. Where the
+// picture has a big canvas (the card at the screen's density), it shows
+// that one in the same logical pixels.
 class CanvasView final : public QWidget {
   Q_OBJECT
  public:
-  CanvasView(const Canvas& canvas, QWidget* parent);
+  CanvasView(Picture& picture, QWidget* parent);
+
+  // The canvas shown, every figure so far drawn, and its scale.
+  const Canvas& Shown();
+  int scale() const { return picture_.big ? picture_.big->scale() : 1; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  const Canvas& canvas_;
+  Picture& picture_;
   QImage image_;
 };
 
@@ -63,6 +77,9 @@ class MainWindow final : public QWidget {
   void RepaintNow();
 
   bool building() const { return building_; }
+  // The scale Picture1 is drawn at: set from the screen's device pixel
+  // ratio when a picture begins (start-up and "repeat").
+  int picture_scale() const { return picture1_->scale(); }
   CanvasView* picture1() const { return picture1_; }
   FormButton* repeat_button() const { return repeat_; }
   FormButton* save_button() const { return save_; }
@@ -77,8 +94,12 @@ class MainWindow final : public QWidget {
   void OnExit();
   void SetBuilding(bool building);
   void ReportRuntimeError(const std::string& text);
+  // Draws the next picture at the scale of the screen Picture1 is on.
+  void MatchScreen();
 
   Form1& f_;
+  // Picture1 drawn again at the screen's scale, when that is above 1.
+  std::unique_ptr<ScaledCanvas> big_;
   QImage surface_image_;
   ShownRows shown_surface_, shown_picture1_;
   CanvasView* picture1_;
