@@ -10,8 +10,6 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QShortcut>
-#include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 #include "core/flow/flow.h"
@@ -23,24 +21,7 @@ namespace {
 
 void Place(QWidget* w, const ControlRect& r) { w->setGeometry(r.left, r.top, r.width, r.height); }
 
-// `small` with each pixel an S x S block of `big` (S = big's width over
-// small's): what a picture drawn larger shows until its next picture.
-void Enlarge(const Canvas& small, Canvas& big) {
-  const int s = big.width() / std::max(1, small.width());
-  for (int y = 0; y < big.height(); ++y) {
-    const std::uint32_t* in = small.pixels() + static_cast<size_t>(y / s) * small.width();
-    std::uint32_t* out = big.pixels() + static_cast<size_t>(y) * big.width();
-    for (int x = 0; x < big.width(); ++x) out[x] = in[x / s];
-  }
-}
-
 }  // namespace
-
-int WindowScaleFor(double ratio) {
-  // A ratio a hair above a whole number (rounding in the toolkit) is that number.
-  if (!(ratio > 1.01)) return 1;
-  return static_cast<int>(std::min<double>(kMaxWindowScale, std::ceil(ratio - 0.01)));
-}
 
 void CanvasToImage(const Canvas& canvas, QImage& image, const QRect& area) {
   if (image.width() != canvas.width() || image.height() != canvas.height() ||
@@ -66,17 +47,15 @@ void FormButton::keyPressEvent(QKeyEvent* event) {
   QPushButton::keyPressEvent(event);
 }
 
-CanvasView::CanvasView(Picture& picture, QWidget* parent) : QWidget(parent), picture_(picture) {
+CanvasView::CanvasView(ScreenPicture& picture, QWidget* parent) : QWidget(parent), picture_(picture) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
 }
 
-const Canvas& CanvasView::Shown() { return picture_.big ? picture_.big->canvas() : picture_.Picture1; }
-
 void CanvasView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  const Canvas& canvas = Shown();
-  const int s = scale();
+  const Canvas& canvas = picture_.Shown();
+  const int s = picture_.scale();
   // Drawn at the screen's ratio, each device pixel is the picture's own;
   // at a fractional ratio (drawn at the next whole scale) Qt reduces it,
   // smoothly.
@@ -93,7 +72,7 @@ MainWindow::MainWindow(Form1& f) : f_(f) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFixedSize(kClientWidth, kClientHeight);
 
-  picture1_ = new CanvasView(f_, this);
+  picture1_ = new CanvasView(screen_picture_, this);
   Place(picture1_, kPicture1Rect);
   // Picture2 is a save buffer only and is never shown.
 
@@ -126,7 +105,9 @@ MainWindow::MainWindow(Form1& f) : f_(f) {
 std::optional<int> MainWindow::Start() { return Run(&Form_Load); }
 
 std::optional<int> MainWindow::Run(void (*handler)(Form1&)) {
-  if (handler == &Form_Load || handler == &Command5_Click) MatchScreen();
+  // A new picture is drawn at the scale of the screen Picture1 is on now.
+  if (handler == &Form_Load || handler == &Command5_Click)
+    screen_picture_.SetScale(WindowScaleFor(picture1_->devicePixelRatioF()));
   SetBuilding(true);
   const auto status =
       RunHandler(f_, handler, [this](const RuntimeError& e) { ReportRuntimeError(RuntimeErrorText(e)); });
@@ -160,20 +141,6 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   if (!building_) QCoreApplication::exit(0);
 }
 
-void MainWindow::MatchScreen() {
-  const int scale = WindowScaleFor(picture1_->devicePixelRatioF());
-  if (scale == picture1_->scale()) return;
-  if (scale == 1) {
-    f_.big = nullptr;
-    big_.reset();
-    return;
-  }
-  auto big = std::make_unique<ScaledCanvas>(f_.Picture1.width(), f_.Picture1.height(), scale);
-  Enlarge(f_.Picture1, big->canvas());
-  f_.big = big.get();
-  big_ = std::move(big);
-}
-
 void MainWindow::RepaintNow() {
   if (!isVisible()) return;
   // Only the rows drawn on since the last look: pushing the whole window
@@ -181,8 +148,8 @@ void MainWindow::RepaintNow() {
   if (const RowBand b = shown_surface_.Update(f_.surface); !b.empty())
     repaint(0, b.top, f_.surface.width(), b.height());
   // Picture1's rows in logical pixels: those of the canvas shown, over its scale.
-  const int s = picture1_->scale();
-  if (const RowBand b = shown_picture1_.Update(picture1_->Shown()); !b.empty()) {
+  const int s = screen_picture_.scale();
+  if (const RowBand b = shown_picture1_.Update(screen_picture_.Shown()); !b.empty()) {
     const int top = b.top / s, bottom = (b.bottom + s - 1) / s;
     picture1_->repaint(0, top, f_.Picture1.width(), bottom - top);
   }

@@ -5,13 +5,13 @@
 #include <QImage>
 #include <QPushButton>
 #include <QWidget>
-#include <memory>
 #include <optional>
 #include <string>
 
 #include "core/base/shown_rows.h"
 #include "core/flow/form1.h"
 #include "core/flow/layout.h"
+#include "core/flow/screen_picture.h"
 
 namespace gc {
 
@@ -30,30 +30,18 @@ class FormButton final : public QPushButton {
   void keyPressEvent(QKeyEvent* event) override;
 };
 
-// The whole scale a picture is drawn at for a screen of `ratio` device
-// pixels a logical pixel: the ratio, rounded up, 1 to kMaxWindowScale.
-// (Qt reduces a picture drawn larger than a fractional ratio smoothly, and
-// enlarges the largest one on a screen denser still.)
-inline constexpr int kMaxWindowScale = 4;
-int WindowScaleFor(double ratio);
-
-// Shows Picture1; takes focus like any control in the tab order. Where the
-// picture has a big canvas (the card at the screen's density), it shows
-// that one in the same logical pixels.
+// Shows Picture1, drawn at the screen's scale, in the same logical pixels;
+// takes focus like any control in the tab order.
 class CanvasView final : public QWidget {
   Q_OBJECT
  public:
-  CanvasView(Picture& picture, QWidget* parent);
-
-  // The canvas shown, every figure so far drawn, and its scale.
-  const Canvas& Shown();
-  int scale() const { return picture_.big ? picture_.big->scale() : 1; }
+  CanvasView(ScreenPicture& picture, QWidget* parent);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  Picture& picture_;
+  ScreenPicture& picture_;
   QImage image_;
 };
 
@@ -79,7 +67,7 @@ class MainWindow final : public QWidget {
   bool building() const { return building_; }
   // The scale Picture1 is drawn at: set from the screen's device pixel
   // ratio when a picture begins (start-up and "repeat").
-  int picture_scale() const { return picture1_->scale(); }
+  int picture_scale() const { return screen_picture_.scale(); }
   CanvasView* picture1() const { return picture1_; }
   FormButton* repeat_button() const { return repeat_; }
   FormButton* save_button() const { return save_; }
@@ -94,12 +82,9 @@ class MainWindow final : public QWidget {
   void OnExit();
   void SetBuilding(bool building);
   void ReportRuntimeError(const std::string& text);
-  // Draws the next picture at the scale of the screen Picture1 is on.
-  void MatchScreen();
 
   Form1& f_;
-  // Picture1 drawn again at the screen's scale, when that is above 1.
-  std::unique_ptr<ScaledCanvas> big_;
+  ScreenPicture screen_picture_{f_};
   QImage surface_image_;
   ShownRows shown_surface_, shown_picture1_;
   CanvasView* picture1_;

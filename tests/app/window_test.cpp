@@ -8,7 +8,6 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
-#include <cmath>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -201,17 +200,6 @@ TEST(Window, RuntimeErrorIsReportedAndEndsTheProgram) {
   });
   EXPECT_EQ(h.window.Run(&Overflow), std::optional<int>(1));
   EXPECT_EQ(text, "Run-time error '6':\n\nOverflow");
-}
-
-// The scale Picture1 is drawn at for a screen's device pixel ratio: the
-// ratio rounded up (a toolkit's rounding noise aside), 1 to 4.
-TEST(Window, ScaleForTheScreensRatio) {
-  const struct {
-    double ratio;
-    int scale;
-  } cases[] = {{1, 1},   {1.005, 1}, {1.25, 2}, {1.5, 2}, {2, 2},   {2.000001, 2}, {2.25, 3},
-               {3, 3},   {3.5, 4},   {4, 4},    {6, 4},   {0, 1},   {-2, 1},       {NAN, 1}};
-  for (const auto& c : cases) EXPECT_EQ(WindowScaleFor(c.ratio), c.scale) << c.ratio;
 }
 
 TEST(NamePrompt, OpensEmptyWithTwoLinesAndCutsAFloodShort) {
