@@ -40,6 +40,10 @@ struct PageWindow {
   // The card drawn again at the page's scale, when that is above 1: the
   // page is shown this one; every decision is still Picture1's.
   std::unique_ptr<gc::ScaledCanvas> big;
+  // The share of the big canvas's rows this worker draws: part `part` of
+  // `parts` (the page's other workers make the same cards and draw the
+  // rest).
+  int part = 0, parts = 1;
   bool started = false;
   bool ended = false;  // a failure reached a button handler
 };
@@ -50,13 +54,16 @@ PageWindow& Window() {
 }
 
 // Draws the next cards at `scale` (1 to kMaxPageScale; anything else is
-// 1): a big canvas of that scale is kept, or none at 1.
+// 1): a big canvas of that scale is kept, drawn in this worker's share of
+// its rows, or none at 1.
 void SetScale(PageWindow& w, int scale) {
   if (scale < 2 || scale > kMaxPageScale) {
     w.big.reset();
   } else if (!w.big || w.big->scale() != scale) {
     w.big.reset();  // the old one's memory first
     w.big = std::make_unique<gc::ScaledCanvas>(w.form.Picture1.width(), w.form.Picture1.height(), scale);
+    const int rows = w.form.Picture1.height() * scale;
+    w.big->KeepRows(rows * w.part / w.parts, rows * (w.part + 1) / w.parts);
   }
   w.form.big = w.big.get();
 }
@@ -144,7 +151,7 @@ EMSCRIPTEN_KEEPALIVE int gc_card(const char* utf8, int size, const char* year_te
   w.events.Flush(static_cast<int>(w.form.st.vis) + 1);
   gc::web::PostDone(w.events.frames_posted(), emscripten_get_now() - start_ms,
                     w.form.st.t + gc::GreetingText(w.form.caption_year),
-                    w.big ? &w.form.Picture1 : nullptr);
+                    w.big && w.part == 0 ? &w.form.Picture1 : nullptr);
   return 1;
 }
 
@@ -178,8 +185,16 @@ EMSCRIPTEN_KEEPALIVE void gc_warm_up(int step) {
 }
 
 // The page's density, told before the first card: the warm-up draws at it
-// too, and the window's big canvas is made ahead.
-EMSCRIPTEN_KEEPALIVE void gc_density(int scale) { gc::web::SetScale(Window(), scale); }
+// too, and the window's big canvas is made ahead. Where the page makes its
+// cards in several workers (`parts`, 1 to 8), this one draws share `part`
+// of the big canvas's rows; each makes the whole card itself (every
+// decision is the card's), so each share comes out as the whole picture's.
+EMSCRIPTEN_KEEPALIVE void gc_density(int scale, int part, int parts) {
+  PageWindow& w = Window();
+  if (parts >= 1 && parts <= 8 && part >= 0 && part < parts) w.part = part, w.parts = parts;
+  w.big.reset();
+  gc::web::SetScale(w, scale);
+}
 
 // "save": writes the picture as the desktop save does and posts the file.
 EMSCRIPTEN_KEEPALIVE int gc_save() {

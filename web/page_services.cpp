@@ -85,10 +85,13 @@ void FramePoster::Prepare(const Canvas& c) {
 }
 
 std::pair<int, int> FramePoster::Convert(const Canvas& c) {
-  const int width = c.width(), height = c.height();
+  const int width = c.width();
+  // The rows this worker draws (a share of a big canvas's, or all).
+  const int from = picture_->big ? picture_->big->kept_first() : 0;
+  const int to = picture_->big ? picture_->big->kept_last() : c.height();
   // Only the band of rows that changed since the page's copy travels.
-  int first = whole_ ? 0 : height, last = whole_ ? height - 1 : -1;
-  for (int y = 0; y < height; ++y) {
+  int first = whole_ ? from : to, last = whole_ ? to - 1 : -1;
+  for (int y = from; y < to; ++y) {
     const std::uint32_t* src = c.pixels() + static_cast<std::size_t>(y) * width;
     std::uint32_t* dst = rgba_.data() + static_cast<std::size_t>(y) * width;
     std::uint32_t diff = 0;

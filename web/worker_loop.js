@@ -1,5 +1,7 @@
 // The worker's message loop, linked into the loader's scope. The page sends
-//   {type: 'density', scale}   first: the scale its cards are shown at (1 to 3)
+//   {type: 'density', scale, part, parts}   first: the scale its cards are
+//                              shown at (1 to 3), and the share of the rows
+//                              this worker draws (part of parts)
 //   {type: 'card', name, year, time: [year, month, day, hour, minute, second], scale}
 // (`year`: the caption's year as typed, '' for the card's own)
 //   {type: 'save'}
@@ -41,7 +43,7 @@ function gcHandle(msg) {
       _free(ptr);
     }
   } else if (msg.type === 'density') {
-    _gc_density(msg.scale | 0);
+    _gc_density(msg.scale | 0, msg.part | 0, msg.parts || 1);
   } else if (msg.type === 'save') {
     _gc_save();
   } else if (msg.type === 'buffer') {

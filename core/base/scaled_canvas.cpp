@@ -278,6 +278,18 @@ ScaledCanvas::ScaledCanvas(int small_width, int small_height, int scale)
   const int row_bytes = std::max(1, big_.width()) * static_cast<int>(sizeof(std::uint32_t));
   band_rows_ = std::max(4, (256 << 10) / row_bytes);
   bands_.resize(static_cast<std::size_t>((big_.height() + band_rows_ - 1) / band_rows_));
+  kept_last_ = big_.height();
+}
+
+void ScaledCanvas::KeepRows(int first, int last) {
+  Flush();
+  kept_first_ = std::clamp(first, 0, big_.height());
+  kept_last_ = std::clamp(last, kept_first_, big_.height());
+}
+
+Painter ScaledCanvas::Kept() {
+  return Painter(Surface{big_.pixels() + static_cast<std::ptrdiff_t>(kept_first_) * big_.width(), big_.width(),
+                         kept_last_ - kept_first_, big_.width()});
 }
 
 void ScaledCanvas::SetBackColor(Colour c) {
@@ -287,9 +299,10 @@ void ScaledCanvas::SetBackColor(Colour c) {
 }
 
 void ScaledCanvas::Take(const Figure& figure, double top, double bottom) {
-  if (!(top <= bottom) || bottom < 0 || top >= big_.height()) return;  // NaN, or off the canvas
-  const auto first = static_cast<std::size_t>(std::max(0.0, top)) / band_rows_;
-  const auto last = static_cast<std::size_t>(std::min<double>(bottom, big_.height() - 1)) / band_rows_;
+  // NaN, or off the rows drawn
+  if (!(top <= bottom) || bottom < kept_first_ || top >= kept_last_) return;
+  const auto first = static_cast<std::size_t>(std::max<double>(kept_first_, top)) / band_rows_;
+  const auto last = static_cast<std::size_t>(std::min<double>(bottom, kept_last_ - 1)) / band_rows_;
   const auto index = static_cast<std::uint32_t>(figures_.size());
   figures_.push_back(figure);
   for (std::size_t b = first; b <= last; ++b) bands_[b].push_back(index);
@@ -333,18 +346,19 @@ void ScaledCanvas::Draw(const Figure& f, const Painter& band, std::int64_t y0) c
 // in setting up each line than the cache saves.
 void ScaledCanvas::PSet(float x, float y, Colour c) {
   Flush();
-  thick::Square(big_.painter(), At(x), At(y), scale_, Pixel(c));
+  thick::Square(Kept(), At(x), At(y), scale_, Pixel(c), kept_first_);
 }
 
 void ScaledCanvas::Line(float x1, float y1, float x2, float y2, Colour c) {
   Flush();
-  thick::Line(big_.painter(), At(x1), At(y1), At(x2), At(y2), scale_, Pixel(c));
+  thick::Line(Kept(), At(x1), At(y1), At(x2), At(y2), scale_, Pixel(c), kept_first_);
 }
 
 void ScaledCanvas::LinesFrom(float x, float y, const float* ex, const float* ey, int count, Colour c) {
   Flush();
-  const Painter p = big_.painter();
-  for (int k = 0; k < count; ++k) thick::Line(p, At(x), At(y), At(ex[k]), At(ey[k]), scale_, Pixel(c));
+  const Painter p = Kept();
+  for (int k = 0; k < count; ++k)
+    thick::Line(p, At(x), At(y), At(ex[k]), At(ey[k]), scale_, Pixel(c), kept_first_);
 }
 
 void ScaledCanvas::Box(float x1, float y1, float x2, float y2, Colour c, std::optional<Colour> fill) {

@@ -59,6 +59,14 @@ class ScaledCanvas {
   // Draws the figures taken so far (canvas() and Print do it themselves).
   void Flush();
 
+  // Draws only the big rows first .. last - 1 (clamped to the canvas) from
+  // now on: those rows come out as when drawing all of them, the others are
+  // left as they may be. Hosts that share the picture's rows among workers
+  // each keep their own; text and the background are drawn whole.
+  void KeepRows(int first, int last);
+  int kept_first() const { return kept_first_; }
+  int kept_last() const { return kept_last_; }
+
   // The fill the small canvas would apply.
   static std::optional<Colour> FillOf(const Canvas& small) {
     return small.fill_style == FillStyle::Solid ? std::optional(small.fill_color) : std::nullopt;
@@ -82,9 +90,13 @@ class ScaledCanvas {
   void Take(const Figure& figure, double top, double bottom);
   void Draw(const Figure& figure, const Painter& band, std::int64_t y0) const;
 
+  // The kept rows' painter: row 0 is big row kept_first_.
+  Painter Kept();
+
   int scale_;
   double offset_;  // (S - 1) / 2
   Canvas big_;
+  int kept_first_ = 0, kept_last_ = 0;
   int band_rows_;
   std::vector<Figure> figures_;
   std::vector<std::vector<std::uint32_t>> bands_;  // per band, the figures reaching it, in order

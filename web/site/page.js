@@ -33,8 +33,21 @@
   const maxScale = 3;
   const density = () => Math.min(maxScale, Math.max(1, Math.ceil((window.devicePixelRatio || 1) - 0.01)));
 
+  // On a dense screen the larger drawing is shared among workers, one per
+  // share of the canvas's rows (at most one per scale and processor core):
+  // each makes the whole card (every decision is the card's) and draws its
+  // rows, so that a card is done about when the largest share is, not the
+  // whole. The first is the page's own worker (saves, the card for
+  // sharing); the helpers only draw, and get every card and save too, so
+  // that their cards stay the same as its.
+  const parts = density() > 1 ? Math.max(1, Math.min(density(), navigator.hardwareConcurrency || 1)) : 1;
   const worker = new Worker('card_worker.js');
-  worker.postMessage({type: 'density', scale: density()});
+  const helpers = [];
+  for (let k = 1; k < parts; ++k) helpers.push(new Worker('card_worker.js'));
+  [worker, ...helpers].forEach((w, part) => w.postMessage({type: 'density', scale: density(), part, parts}));
+  const helpersOwe = helpers.map(() => 0);  // cards each helper has yet to finish
+  let warming = 1 + helpers.length;         // workers not yet warmed up
+  let finished = null;  // the page's worker's 'done' for the card, until the helpers' are in
   let state = 'starting';  // prompting, building, idle, ended
   let cardName = '';       // the name of the card on the canvas (or being made)
   let cardYear = '';       // the year its caption wishes for, as typed ('' = the card's own)
@@ -105,7 +118,12 @@
     held = matchMedia('(prefers-reduced-motion: reduce)').matches ? heldCanvas() : null;
     performance.clearMarks('card-start');
     performance.mark('card-start');
-    worker.postMessage({type: 'card', name: name, year: year, time: localTime(), scale: density()});
+    const card = {type: 'card', name: name, year: year, time: localTime(), scale: density()};
+    worker.postMessage(card);
+    helpers.forEach((h, k) => {
+      h.postMessage(card);
+      ++helpersOwe[k];
+    });
   }
 
   function cardUrl(name, year) {
@@ -154,11 +172,12 @@
     }
   }
 
-  function showFrame(msg) {
-    // The rows that changed since the last frame, at the start of a buffer
-    // that goes back to the worker for another frame. A card's first frame
-    // has all its rows, at the scale the card is drawn at.
-    if (msg.height > 0) {
+  function showFrame(msg, from) {
+    // The rows that changed since the last frame (of the share of rows the
+    // worker draws), at the start of a buffer that goes back to the worker
+    // for another frame. A card's first frame has all its rows, at the
+    // scale the card is drawn at.
+    if (msg.height > 0 && (from === worker || msg.scale > 1)) {
       const target = held || ctx;
       fit(target.canvas, msg.width, msg.wholeHeight);
       frameScale = msg.scale;
@@ -169,7 +188,8 @@
         canvas.setAttribute('aria-label', 'greeting card, being painted');
       }
     }
-    worker.postMessage({type: 'buffer', pixels: msg.pixels}, [msg.pixels]);
+    from.postMessage({type: 'buffer', pixels: msg.pixels}, [msg.pixels]);
+    if (from !== worker) return;  // the progress is the page's worker's
     progress.value = msg.rows;
     // A long card tells how far it is, at most once a second.
     const now = performance.now();
@@ -251,34 +271,59 @@
     }, 'image/png');
   }
 
+  // The card is done when the page's worker and every helper are.
+  function finishCard() {
+    if (!finished || helpersOwe.some((n) => n > 0)) return;
+    const msg = finished;
+    finished = null;
+    showCard(msg.caption, msg.card);
+    setState('idle');
+    performance.measure('card', 'card-start');
+    // The worker's own share of it, frames included: the rest is messages and painting.
+    document.body.dataset.workerMs = String(msg.workerMs);
+    // Its frames, and how many took a new buffer rather than one from the pool.
+    document.body.dataset.frames = `${msg.cardFrames} ${msg.freshBuffers} ${msg.pooledBuffers}`;
+    status.textContent = 'card ready: the card for “' + cardName + '”';
+    linkInput.value = shareUrl(cardName, cardYear);
+    if (service) {
+      printLink.href = printUrl(cardName, cardYear);
+      printLink.hidden = false;
+    }
+    history.replaceState(null, '', cardUrl(cardName, cardYear));
+    // Made now, so that "share" hands it over while the tap still counts.
+    if (canShareFiles) cardFile().catch(() => {});
+    repeatButton.focus();
+  }
+
+  function warmedUp() {
+    if (--warming > 0) return;
+    document.body.dataset.worker = 'ready';
+    performance.mark('worker-ready');  // since the page opened: loading and warming up
+  }
+
+  helpers.forEach((h, k) => {
+    h.onmessage = (e) => {
+      const msg = e.data;
+      if (msg.type === 'frame') showFrame(msg, h);
+      if (msg.type === 'ready') warmedUp();
+      if (msg.type !== 'done' && msg.type !== 'rejected') return;  // the rest is the page's worker's to say
+      --helpersOwe[k];
+      finishCard();
+    };
+  });
+
   worker.onmessage = (e) => {
     const msg = e.data;
     switch (msg.type) {
       case 'ready':  // the module has started and warmed up
-        document.body.dataset.worker = 'ready';
-        performance.mark('worker-ready');  // since the page opened: loading and warming up
+        warmedUp();
         break;
       case 'frame':
-        showFrame(msg);
+        showFrame(msg, worker);
         break;
       case 'done':
-        showCard(msg.caption, msg.card);
-        setState('idle');
-        performance.measure('card', 'card-start');
-        // The worker's own share of it, frames included: the rest is messages and painting.
-        document.body.dataset.workerMs = String(msg.workerMs);
-        // Its frames, and how many took a new buffer rather than one from the pool.
-        document.body.dataset.frames = `${msg.cardFrames} ${msg.freshBuffers} ${msg.pooledBuffers}`;
-        status.textContent = 'card ready: the card for “' + cardName + '”';
-        linkInput.value = shareUrl(cardName, cardYear);
-        if (service) {
-          printLink.href = printUrl(cardName, cardYear);
-          printLink.hidden = false;
-        }
-        history.replaceState(null, '', cardUrl(cardName, cardYear));
-        // Made now, so that "share" hands it over while the tap still counts.
-        if (canShareFiles) cardFile().catch(() => {});
-        repeatButton.focus();
+        finished = msg;
+        finishCard();
         break;
       case 'rejected':
         // As the desktop prompt does: no message, the prompt again, empty.
@@ -322,6 +367,7 @@
     saveKind = kind;
     setState('saving');
     worker.postMessage({type: 'save'});
+    helpers.forEach((h) => h.postMessage({type: 'save'}));  // their cards' state as the save leaves it
   }
   saveButton.addEventListener('click', () => save('bmp'));
   savePngButton.addEventListener('click', () => save('png'));
