@@ -7,6 +7,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if GC_SCAN_AHEAD
+#include <thread>
+#endif
 
 #include "core/base/math/atan.h"
 #include "core/base/circle_radii.h"
@@ -310,16 +313,36 @@ void ScaledCanvas::Take(const Figure& figure, double top, double bottom) {
   if (figures_.size() >= kFiguresHeld) Flush();
 }
 
+void ScaledCanvas::SetThreads(int threads) { threads_ = std::clamp(threads, 1, 8); }
+
 void ScaledCanvas::Flush() {
   if (figures_.empty()) return;
-  for (std::size_t b = 0; b < bands_.size(); ++b) {
-    if (bands_[b].empty()) continue;
-    const std::int64_t y0 = static_cast<std::int64_t>(b) * band_rows_;
-    const int rows = std::min<int>(band_rows_, big_.height() - static_cast<int>(y0));
-    const Painter band(Surface{big_.pixels() + y0 * big_.width(), big_.width(), rows, big_.width()});
-    for (const std::uint32_t index : bands_[b]) Draw(figures_[index], band, y0);
-    bands_[b].clear();
+  // Bands from, from + step, ...: rows of their own, so threads drawing
+  // different ones share nothing they write.
+  auto draw_bands = [this](std::size_t from, std::size_t step) {
+    for (std::size_t b = from; b < bands_.size(); b += step) {
+      if (bands_[b].empty()) continue;
+      const std::int64_t y0 = static_cast<std::int64_t>(b) * band_rows_;
+      const int rows = std::min<int>(band_rows_, big_.height() - static_cast<int>(y0));
+      const Painter band(Surface{big_.pixels() + y0 * big_.width(), big_.width(), rows, big_.width()});
+      for (const std::uint32_t index : bands_[b]) Draw(figures_[index], band, y0);
+      bands_[b].clear();
+    }
+  };
+#if GC_SCAN_AHEAD
+  // Enough figures to be worth a thread's start (tens of microseconds).
+  constexpr std::size_t kFiguresForThreads = 256;
+  if (threads_ > 1 && figures_.size() >= kFiguresForThreads) {
+    const auto step = static_cast<std::size_t>(threads_);
+    std::vector<std::thread> helpers;
+    for (std::size_t t = 1; t < step; ++t) helpers.emplace_back(draw_bands, t, step);
+    draw_bands(0, step);
+    for (std::thread& h : helpers) h.join();
+    figures_.clear();
+    return;
   }
+#endif
+  draw_bands(0, 1);
   figures_.clear();
 }
 

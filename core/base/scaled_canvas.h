@@ -59,6 +59,12 @@ class ScaledCanvas {
   // Draws the figures taken so far (canvas() and Print do it themselves).
   void Flush();
 
+  // Filled figures taken down are drawn by this many threads at once (1 to
+  // 8; where the build has threads), each drawing bands of its own: the
+  // same pixels, sooner on a machine with the cores. For a host that shows
+  // the picture while it is drawn.
+  void SetThreads(int threads);
+
   // Draws only the big rows first .. last - 1 (clamped to the canvas) from
   // now on: those rows come out as when drawing all of them, the others are
   // left as they may be. Hosts that share the picture's rows among workers
@@ -97,6 +103,7 @@ class ScaledCanvas {
   double offset_;  // (S - 1) / 2
   Canvas big_;
   int kept_first_ = 0, kept_last_ = 0;
+  int threads_ = 1;
   int band_rows_;
   std::vector<Figure> figures_;
   std::vector<std::vector<std::uint32_t>> bands_;  // per band, the figures reaching it, in order

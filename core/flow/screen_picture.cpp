@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace gc {
 
@@ -17,6 +18,9 @@ void ScreenPicture::SetScale(int scale) {
   big_.reset();  // the old one's memory first
   if (scale == 1) return;
   big_ = std::make_unique<ScaledCanvas>(picture_.Picture1.width(), picture_.Picture1.height(), scale);
+  // A person waits for this picture: a second core, if there is one, draws
+  // half the big figures' bands.
+  big_->SetThreads(std::thread::hardware_concurrency() > 1 ? 2 : 1);
   const Canvas& small = picture_.Picture1;
   Canvas& big = big_->canvas();
   for (int y = 0; y < big.height(); ++y) {

@@ -227,6 +227,34 @@ TEST(ScaledCanvas, KeptRowsAreTheWholePicturesRows) {
   }
 }
 
+// The taken-down figures drawn by several threads, each its own bands: the
+// pixels one thread draws.
+TEST(ScaledCanvas, ThreadsPaintWhatOneThreadPaints) {
+  constexpr int kS = 2;
+  ScaledCanvas one(kW, kH, kS), three(kW, kH, kS);
+  three.SetThreads(3);
+  std::uint32_t state = 99;
+  const auto next = [&](float lo, float hi) {
+    state = state * 1664525u + 1013904223u;
+    return lo + (hi - lo) * static_cast<float>(state >> 8) / 16777216.0f;
+  };
+  for (int round = 0; round < 3; ++round) {
+    for (int k = 0; k < 1500; ++k) {
+      const float x = next(-20, kW + 20), y = next(-20, kH + 20), r = next(0, 40), asp = next(0.01f, 5);
+      const Colour c = static_cast<Colour>(k * 2654435761u & 0xFFFFFF);
+      for (ScaledCanvas* b : {&one, &three}) {
+        if (k % 3 == 0) b->Circle(x, y, r, c, asp, c ^ 0x00FF00);
+        else if (k % 3 == 1) b->Arc(x, y, r, c, 2, 2, asp);
+        else b->Box(x, y, x + r, y + r * asp, c, std::nullopt);
+      }
+    }
+    one.PSet(5, 5, 0xFFFFFF);  // a point between: everything before it drawn first
+    three.PSet(5, 5, 0xFFFFFF);
+  }
+  const Canvas &a = one.canvas(), &b = three.canvas();
+  EXPECT_TRUE(std::equal(a.pixels(), a.pixels() + a.width() * a.height(), b.pixels()));
+}
+
 TEST(ScaledCanvas, ScaleIsClamped) {
   EXPECT_EQ(ScaledCanvas(10, 10, 0).scale(), kMinScale);
   EXPECT_EQ(ScaledCanvas(10, 10, 99).scale(), kMaxScale);
