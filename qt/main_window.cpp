@@ -47,16 +47,23 @@ void FormButton::keyPressEvent(QKeyEvent* event) {
   QPushButton::keyPressEvent(event);
 }
 
-CanvasView::CanvasView(const Canvas& canvas, QWidget* parent) : QWidget(parent), canvas_(canvas) {
+CanvasView::CanvasView(ScreenPicture& picture, QWidget* parent) : QWidget(parent), picture_(picture) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
 }
 
 void CanvasView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
+  const Canvas& canvas = picture_.Shown();
+  const int s = picture_.scale();
+  // Drawn at the screen's ratio, each device pixel is the picture's own;
+  // at a fractional ratio (drawn at the next whole scale) Qt reduces it,
+  // smoothly.
+  if (s != devicePixelRatioF()) painter.setRenderHint(QPainter::SmoothPixmapTransform);
   for (const QRect& r : event->region()) {
-    CanvasToImage(canvas_, image_, r);
-    painter.drawImage(r.topLeft(), image_, r);
+    const QRect source(r.topLeft() * s, r.size() * s);
+    CanvasToImage(canvas, image_, source);
+    painter.drawImage(QRectF(r), image_, QRectF(source));
   }
 }
 
@@ -65,7 +72,7 @@ MainWindow::MainWindow(Form1& f) : f_(f) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFixedSize(kClientWidth, kClientHeight);
 
-  picture1_ = new CanvasView(f_.Picture1, this);
+  picture1_ = new CanvasView(screen_picture_, this);
   Place(picture1_, kPicture1Rect);
   // Picture2 is a save buffer only and is never shown.
 
@@ -98,6 +105,9 @@ MainWindow::MainWindow(Form1& f) : f_(f) {
 std::optional<int> MainWindow::Start() { return Run(&Form_Load); }
 
 std::optional<int> MainWindow::Run(void (*handler)(Form1&)) {
+  // A new picture is drawn at the scale of the screen Picture1 is on now.
+  if (handler == &Form_Load || handler == &Command5_Click)
+    screen_picture_.SetScale(WindowScaleFor(picture1_->devicePixelRatioF()));
   SetBuilding(true);
   const auto status =
       RunHandler(f_, handler, [this](const RuntimeError& e) { ReportRuntimeError(RuntimeErrorText(e)); });
@@ -137,8 +147,12 @@ void MainWindow::RepaintNow() {
   // to the display every ~16 ms would cost more than the rows it shows.
   if (const RowBand b = shown_surface_.Update(f_.surface); !b.empty())
     repaint(0, b.top, f_.surface.width(), b.height());
-  if (const RowBand b = shown_picture1_.Update(f_.Picture1); !b.empty())
-    picture1_->repaint(0, b.top, f_.Picture1.width(), b.height());
+  // Picture1's rows in logical pixels: those of the canvas shown, over its scale.
+  const int s = screen_picture_.scale();
+  if (const RowBand b = shown_picture1_.Update(screen_picture_.Shown()); !b.empty()) {
+    const int top = b.top / s, bottom = (b.bottom + s - 1) / s;
+    picture1_->repaint(0, top, f_.Picture1.width(), bottom - top);
+  }
 }
 
 void MainWindow::SetBuilding(bool building) {

@@ -11,6 +11,7 @@
 #include "core/base/shown_rows.h"
 #include "core/flow/form1.h"
 #include "core/flow/layout.h"
+#include "core/flow/screen_picture.h"
 
 namespace gc {
 
@@ -29,17 +30,18 @@ class FormButton final : public QPushButton {
   void keyPressEvent(QKeyEvent* event) override;
 };
 
-// Shows one canvas; takes focus like any control in the tab order.
+// Shows Picture1, drawn at the screen's scale, in the same logical pixels;
+// takes focus like any control in the tab order.
 class CanvasView final : public QWidget {
   Q_OBJECT
  public:
-  CanvasView(const Canvas& canvas, QWidget* parent);
+  CanvasView(ScreenPicture& picture, QWidget* parent);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  const Canvas& canvas_;
+  ScreenPicture& picture_;
   QImage image_;
 };
 
@@ -63,6 +65,9 @@ class MainWindow final : public QWidget {
   void RepaintNow();
 
   bool building() const { return building_; }
+  // The scale Picture1 is drawn at: set from the screen's device pixel
+  // ratio when a picture begins (start-up and "repeat").
+  int picture_scale() const { return screen_picture_.scale(); }
   CanvasView* picture1() const { return picture1_; }
   FormButton* repeat_button() const { return repeat_; }
   FormButton* save_button() const { return save_; }
@@ -79,6 +84,7 @@ class MainWindow final : public QWidget {
   void ReportRuntimeError(const std::string& text);
 
   Form1& f_;
+  ScreenPicture screen_picture_{f_};
   QImage surface_image_;
   ShownRows shown_surface_, shown_picture1_;
   CanvasView* picture1_;

@@ -93,6 +93,11 @@ tests/windows/render_wine.sh build-windows build/bin/greetcard-render
 tests/golden/check_render_tool.sh tests/windows/wine_render.sh tests/golden/cards.txt
 tests/golden/check_render_tool.sh tests/windows/wine_render.sh tests/golden/scripts.txt
 xvfb-run -a -s "-screen 0 1024x768x24" tests/windows/e2e_window_wine.sh build-windows
+# A 192-DPI monitor (wine's LogPixels): the layout twice as large, Picture1
+# greetcard-render --scale 2; and the layout redone for each DPI Windows
+# announces (WM_DPICHANGED, which wine never sends itself).
+xvfb-run -a -s "-screen 0 1800x1600x24" tests/windows/e2e_window_wine.sh build-windows 2
+xvfb-run -a -s "-screen 0 1800x1600x24" tests/windows/window_dpi_wine.sh build-windows
 
 echo "== The packing steps give the same bytes twice (.deb, Windows zip, site archive)"
 tests/package/same_bytes.sh

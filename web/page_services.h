@@ -41,14 +41,16 @@ class PagePrompt final : public Prompt {
   std::optional<std::string> answer_;
 };
 
-// Sends Picture1 to the page as RGBA rows: at a per-row yield when at least
-// one display frame has passed since the last one, and on Flush(). A frame
-// carries the band of rows that changed since the one before; the first
-// after Restart() carries them all.
+// Sends the picture to the page as RGBA rows: at a per-row yield when at
+// least one display frame has passed since the last one, and on Flush(). A
+// frame carries the band of rows that changed since the one before; the
+// first after Restart() carries them all. The picture shown is Picture1, or
+// where the picture has a big canvas (the card at the screen's density),
+// that one.
 class FramePoster final : public EventPump {
  public:
   explicit FramePoster(double min_interval_ms) : min_interval_ms_(min_interval_ms) {}
-  void Attach(const Picture& picture) { picture_ = &picture; }
+  void Attach(Picture& picture) { picture_ = &picture; }
   void DoEvents() override;
   // Posts the picture as it is now, with the number of rows finished.
   void Flush(int rows_done);
@@ -61,13 +63,16 @@ class FramePoster final : public EventPump {
   int frames_posted() const { return frames_; }
 
  private:
-  // Makes the page's copy of the picture, at the picture's size.
-  void Prepare();
+  // The canvas shown: the big one with every figure so far drawn, or Picture1.
+  const Canvas& Shown();
+  // Makes the page's copy of the picture, at the shown canvas's size.
+  void Prepare(const Canvas& c);
   // Brings the page's copy up to date; the band of rows that changed.
-  std::pair<int, int> Convert();
+  std::pair<int, int> Convert(const Canvas& c);
 
-  const Picture* picture_ = nullptr;
+  Picture* picture_ = nullptr;
   std::vector<std::uint32_t> rgba_;  // the picture as the page has it
+  int width_ = 0;                     // its width
   bool whole_ = true;
   double min_interval_ms_;
   double last_post_ms_ = -1e300;
@@ -97,15 +102,20 @@ class MemoryFiles final : public Files {
 namespace gc::web {
 
 // Messages to the page (see worker_loop.js for their handling there).
-// Rows top .. top + height - 1 of a picture whole_height rows high.
-void PostFrame(const std::uint32_t* rgba, int width, int top, int height, int rows_done, int whole_height);
+// Rows top .. top + height - 1 of a picture whole_height rows high, drawn
+// `scale` times the card's size. A buffer the pool lacks is made the size
+// of the whole picture at scale 1, of the band alone above (a whole big
+// picture a frame would take tens of megabytes a second).
+void PostFrame(const std::uint32_t* rgba, int width, int top, int height, int rows_done, int whole_height,
+               int scale);
 // The pool's buffers for frames of a width x height picture, made ready
 // ahead: a new one costs a few milliseconds of page faults, which a card
 // would otherwise pay at every frame.
 void PrepareFrames(int width, int height);
 // The card is finished; `caption` is the line printed on it, which the page
-// gives the canvas as its text alternative.
-void PostDone(int frames, double worker_ms, const std::string& caption);
+// gives the canvas as its text alternative. When the page was shown a big
+// canvas, `card` is Picture1 (the card itself, for sharing), else null.
+void PostDone(int frames, double worker_ms, const std::string& caption, const Canvas* card);
 void PostRejected(const std::string& reason);
 void PostSaved(const std::string& file_name, const std::vector<std::uint8_t>& bytes);
 void PostMessageBox(const std::string& text);

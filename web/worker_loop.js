@@ -1,5 +1,8 @@
 // The worker's message loop, linked into the loader's scope. The page sends
-//   {type: 'card', name, year, time: [year, month, day, hour, minute, second]}
+//   {type: 'density', scale, part, parts}   first: the scale its cards are
+//                              shown at (1 to 3), and the share of the rows
+//                              this worker draws (part of parts)
+//   {type: 'card', name, year, time: [year, month, day, hour, minute, second], scale}
 // (`year`: the caption's year as typed, '' for the card's own)
 //   {type: 'save'}
 //   {type: 'buffer', pixels}   a frame's buffer given back once painted
@@ -34,10 +37,13 @@ function gcHandle(msg) {
     var t = msg.time;
     gcCard = {frames: 0, freshBuffers: 0};
     try {
-      _gc_card(ptr, bytes.length, ptr + bytes.length, yearBytes.length, t[0], t[1], t[2], t[3], t[4], t[5]);
+      _gc_card(ptr, bytes.length, ptr + bytes.length, yearBytes.length, t[0], t[1], t[2], t[3], t[4], t[5],
+               msg.scale | 0);
     } finally {
       _free(ptr);
     }
+  } else if (msg.type === 'density') {
+    _gc_density(msg.scale | 0, msg.part | 0, msg.parts || 1);
   } else if (msg.type === 'save') {
     _gc_save();
   } else if (msg.type === 'buffer') {

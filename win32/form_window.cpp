@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "core/flow/flow.h"
 #include "core/flow/layout.h"
@@ -36,6 +37,8 @@ Fn User32(const char* name) {
 }
 
 }  // namespace
+
+int WindowScaleForDpi(UINT dpi) { return WindowScaleFor(dpi / 96.0); }
 
 RECT CanvasToDib(const Canvas& canvas, RECT area, std::vector<std::uint32_t>& out) {
   area.left = std::clamp<LONG>(area.left, 0, canvas.width());
@@ -84,42 +87,60 @@ bool FormWindow::Create(HINSTANCE instance) {
   hwnd_ = CreateWindowExW(0, kFormClass, L"Form1", kFormStyle, CW_USEDEFAULT, CW_USEDEFAULT, kClientWidth,
                           kClientHeight, nullptr, nullptr, instance, this);
   if (!hwnd_) return false;
-  FitFrame(0, nullptr);
+  dpi_ = WindowDpi(hwnd_);
+  FitFrame(nullptr);
 
-  // Created in tab order: Picture1, exit, repeat, save.
+  // Created in tab order: Picture1, exit, repeat, save; placed by Layout.
   picture1_ = Child(hwnd_, kCanvasClass, L"", 0, kPicture1Rect, 0);
   SetWindowLongPtrW(picture1_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   exit_ = Child(hwnd_, L"BUTTON", L"exit", BS_PUSHBUTTON, kCommand2Rect, kExitId);
   repeat_ = Child(hwnd_, L"BUTTON", L"repeat", BS_PUSHBUTTON, kCommand5Rect, kRepeatId);
   save_ = Child(hwnd_, L"BUTTON", L"save on C:\\wimgx", BS_PUSHBUTTON, kCommand3Rect, kSaveId);
   if (!picture1_ || !exit_ || !repeat_ || !save_) return false;
-  // Small captions in 17-pixel-high buttons, in pixels: the layout is 1:1.
-  font_ = CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Segoe UI");
-  for (HWND b : {exit_, repeat_, save_}) SendMessageW(b, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  Layout();
   SetFocus(picture1_);
   return true;
 }
 
-void FormWindow::FitFrame(UINT dpi, const RECT* suggested) {
-  // The client area stays kClientWidth x kClientHeight screen pixels at any
-  // DPI; only the frame around it follows the monitor's scale.
-  RECT r{0, 0, kClientWidth, kClientHeight};
+void FormWindow::Layout() {
+  for (const auto& [control, r] : {std::pair{picture1_, kPicture1Rect}, {exit_, kCommand2Rect},
+                                   {repeat_, kCommand5Rect}, {save_, kCommand3Rect}})
+    SetWindowPos(control, nullptr, Px(r.left), Px(r.top), Px(r.width), Px(r.height),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  // Small captions in 17-pixel-high buttons: 11 pixels at 96 DPI.
+  HFONT font = CreateFontW(-Px(11), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Segoe UI");
+  for (HWND b : {exit_, repeat_, save_}) SendMessageW(b, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  if (font_) DeleteObject(font_);
+  font_ = font;
+}
+
+void FormWindow::FitFrame(const RECT* suggested) {
+  // The client area is the layout's at the monitor's DPI; the frame around
+  // it follows the monitor's scale too.
+  RECT r{0, 0, Px(kClientWidth), Px(kClientHeight)};
   using Adjust = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
   const auto adjust = User32<Adjust>("AdjustWindowRectExForDpi");
-  using GetDpi = UINT(WINAPI*)(HWND);
-  const auto get_dpi = User32<GetDpi>("GetDpiForWindow");
-  if (dpi == 0) dpi = get_dpi ? get_dpi(hwnd_) : 96;
-  if (adjust) adjust(&r, kFormStyle, FALSE, 0, dpi);
+  if (adjust) adjust(&r, kFormStyle, FALSE, 0, dpi_);
   else AdjustWindowRectEx(&r, kFormStyle, FALSE, 0);
   const int x = suggested ? suggested->left : 0, y = suggested ? suggested->top : 0;
-  SetWindowPos(hwnd_, nullptr, x, y, r.right - r.left, r.bottom - r.top,
-               SWP_NOZORDER | SWP_NOACTIVATE | (suggested ? 0 : SWP_NOMOVE));
+  const int width = r.right - r.left, height = r.bottom - r.top;
+  SetWindowPos(hwnd_, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE | (suggested ? 0 : SWP_NOMOVE));
+  // A system that draws the frame at another DPI than the one asked (wine
+  // draws every frame at its own) leaves another client area: corrected
+  // once by the difference.
+  RECT client;
+  GetClientRect(hwnd_, &client);
+  const int dw = Px(kClientWidth) - client.right, dh = Px(kClientHeight) - client.bottom;
+  if (dw != 0 || dh != 0)
+    SetWindowPos(hwnd_, nullptr, 0, 0, width + dw, height + dh, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 std::optional<int> FormWindow::Start() { return Run(&Form_Load); }
 
 std::optional<int> FormWindow::Run(void (*handler)(Form1&)) {
+  // A new picture is drawn at the scale of the monitor the window is on now.
+  if (handler == &Form_Load || handler == &Command5_Click) screen_picture_.SetScale(WindowScaleForDpi(dpi_));
   SetBuilding(true);
   const auto status = RunHandler(f_, handler, [this](const RuntimeError& e) {
     MessageBoxW(hwnd_, Utf8ToWide(RuntimeErrorText(e)).c_str(), kAppTitle, MB_OK | MB_ICONERROR);
@@ -164,15 +185,21 @@ void FormWindow::Dispatch(MSG& msg) {
 
 void FormWindow::RepaintNow() {
   if (!IsWindowVisible(hwnd_)) return;
-  // Only the rows drawn on since the last look.
+  // Only the rows drawn on since the last look, on the screen: a row more
+  // on each side where the canvas is stretched (rounding, smoothing).
   auto invalidate = [](HWND target, const Canvas& canvas, ShownRows& shown) {
     if (const RowBand b = shown.Update(canvas); !b.empty()) {
-      const RECT band{0, b.top, canvas.width(), b.bottom};
+      RECT client;
+      GetClientRect(target, &client);
+      const bool same = client.right == canvas.width() && client.bottom == canvas.height();
+      const LONG more = same ? 0 : 1;
+      const RECT band{0, MulDiv(b.top, client.bottom, canvas.height()) - more, client.right,
+                      MulDiv(b.bottom, client.bottom, canvas.height()) + more};
       InvalidateRect(target, &band, FALSE);
     }
   };
   invalidate(hwnd_, f_.surface, shown_surface_);
-  invalidate(picture1_, f_.Picture1, shown_picture1_);
+  invalidate(picture1_, screen_picture_.Shown(), shown_picture1_);
   UpdateWindow(hwnd_);
   UpdateWindow(picture1_);
 }
@@ -180,7 +207,12 @@ void FormWindow::RepaintNow() {
 void FormWindow::Paint(HWND target, const Canvas& canvas) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(target, &ps);
-  const RECT area = CanvasToDib(canvas, ps.rcPaint, dib_);
+  RECT client;
+  GetClientRect(target, &client);
+  const bool same = client.right == canvas.width() && client.bottom == canvas.height();
+  // Pixel for pixel, the area to paint alone; stretched, the whole canvas
+  // (the paint's clipping keeps the rest of the screen as it is).
+  const RECT area = CanvasToDib(canvas, same ? ps.rcPaint : RECT{0, 0, canvas.width(), canvas.height()}, dib_);
   const LONG w = area.right - area.left, h = area.bottom - area.top;
   if (w > 0 && h > 0) {
     BITMAPINFO bmi{};
@@ -190,8 +222,18 @@ void FormWindow::Paint(HWND target, const Canvas& canvas) {
     bmi.bmiHeader.biPlanes = 1;
     bmi.bmiHeader.biBitCount = 32;
     bmi.bmiHeader.biCompression = BI_RGB;
-    SetDIBitsToDevice(dc, area.left, area.top, static_cast<DWORD>(w), static_cast<DWORD>(h), 0, 0, 0,
-                      static_cast<UINT>(h), dib_.data(), &bmi, DIB_RGB_COLORS);
+    if (same) {
+      SetDIBitsToDevice(dc, area.left, area.top, static_cast<DWORD>(w), static_cast<DWORD>(h), 0, 0, 0,
+                        static_cast<UINT>(h), dib_.data(), &bmi, DIB_RGB_COLORS);
+    } else {
+      // Reduced (a picture drawn at the next whole scale above a fractional
+      // DPI) smoothly; enlarged (the window's surface, or Picture1 above the
+      // largest scale) pixel by pixel.
+      SetStretchBltMode(dc, w > client.right ? HALFTONE : COLORONCOLOR);
+      SetBrushOrgEx(dc, 0, 0, nullptr);
+      StretchDIBits(dc, 0, 0, client.right, client.bottom, 0, 0, w, h, dib_.data(), &bmi, DIB_RGB_COLORS,
+                    SRCCOPY);
+    }
   }
   EndPaint(target, &ps);
 }
@@ -231,7 +273,13 @@ LRESULT FormWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       if (!building_) End(0);
       return 0;
     case WM_DPICHANGED:
-      FitFrame(HIWORD(wp), reinterpret_cast<const RECT*>(lp));
+      // Moved to a monitor of another DPI: the layout follows it; the
+      // picture keeps its scale until the next one, stretched meanwhile.
+      dpi_ = HIWORD(wp);
+      Layout();
+      FitFrame(reinterpret_cast<const RECT*>(lp));
+      InvalidateRect(hwnd_, nullptr, FALSE);
+      InvalidateRect(picture1_, nullptr, FALSE);
       return 0;
   }
   return DefWindowProcW(hwnd_, msg, wp, lp);
@@ -242,7 +290,7 @@ LRESULT CALLBACK FormWindow::CanvasProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
   if (self) {
     switch (msg) {
       case WM_PAINT:
-        self->Paint(hwnd, self->f_.Picture1);
+        self->Paint(hwnd, self->screen_picture_.Shown());
         return 0;
       case WM_ERASEBKGND:
         return 1;

@@ -1,9 +1,12 @@
 // The window Form1 in plain Win32: its own client area (a canvas), the
 // visible canvas Picture1 as a child window, and three real BUTTON
-// controls, wired to the picture flow's handlers.
+// controls, wired to the picture flow's handlers. Per-monitor DPI aware:
+// the layout's pixels are scaled by the monitor's DPI over 96, and Picture1
+// is drawn at the matching whole scale (core/flow/screen_picture.h).
 #pragma once
 
 #include "win32/windows_api.h"
+#include "win32/dpi.h"
 
 #include <cstdint>
 #include <optional>
@@ -11,6 +14,7 @@
 
 #include "core/base/shown_rows.h"
 #include "core/flow/form1.h"
+#include "core/flow/screen_picture.h"
 
 namespace gc {
 
@@ -18,6 +22,10 @@ namespace gc {
 // of the area's size in `out`; packed colours are 0x00BBGGRR, and whatever
 // a pixel's top byte holds is dropped. `area` is clipped to the canvas.
 RECT CanvasToDib(const Canvas& canvas, RECT area, std::vector<std::uint32_t>& out);
+
+// The whole scale Picture1 is drawn at on a monitor of `dpi`: dpi / 96
+// rounded up, 1 to kMaxWindowScale.
+int WindowScaleForDpi(UINT dpi);
 
 class FormWindow {
  public:
@@ -31,6 +39,10 @@ class FormWindow {
   // Creates the window and its controls, hidden. False if Windows refused.
   bool Create(HINSTANCE instance);
   HWND hwnd() const { return hwnd_; }
+  HWND picture1() const { return picture1_; }
+  // The DPI the window is laid out for, and the scale Picture1 is drawn at.
+  UINT dpi() const { return dpi_; }
+  int picture_scale() const { return screen_picture_.scale(); }
 
   // Runs start-up. Returns the exit status when the program has to end
   // (exit or close during the first picture), nothing to go on idle.
@@ -56,10 +68,19 @@ class FormWindow {
   void OnExit();
   void End(int status);
   void SetBuilding(bool building);
+  // Paints `canvas` over the whole client area of `target`: pixel for pixel
+  // where the sizes match, else stretched (reduced smoothly).
   void Paint(HWND target, const Canvas& canvas);
-  void FitFrame(UINT dpi, const RECT* suggested);
+  // Sizes the frame so that the client area is the layout's at dpi_; at
+  // `suggested`'s top left when given (a move to another monitor).
+  void FitFrame(const RECT* suggested);
+  // Places the controls and sets the buttons' font for dpi_.
+  void Layout();
+  int Px(int pixels) const { return ScaledLength(pixels, dpi_); }
 
   Form1& f_;
+  ScreenPicture screen_picture_{f_};
+  UINT dpi_ = 96;
   HWND hwnd_ = nullptr;
   HWND picture1_ = nullptr, repeat_ = nullptr, save_ = nullptr, exit_ = nullptr;
   HFONT font_ = nullptr;
@@ -70,7 +91,8 @@ class FormWindow {
 };
 
 // Declares the process per-monitor DPI-aware (the manifest says so too), so
-// the picture is never stretched by the system.
+// the window lays itself out for each monitor and the picture is never
+// stretched by the system.
 void DeclareDpiAware();
 
 }  // namespace gc

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "system/windows_text.h"
+#include "win32/dpi.h"
 #include "win32/resource.h"
 
 namespace gc {
@@ -71,7 +72,8 @@ INT_PTR CALLBACK Win32Prompt::DialogProc(HWND dialog, UINT msg, WPARAM wp, LPARA
 
 std::string Win32Prompt::Ask(const std::string& message, int left_twips, int top_twips) {
   message_ = DialogLines(message);
-  at_ = {TwipsToPixels(left_twips), TwipsToPixels(top_twips)};
+  const UINT dpi = WindowDpi(owner_);
+  at_ = {TwipsToPixels(left_twips, dpi), TwipsToPixels(top_twips, dpi)};
   answer_.clear();
   const INT_PTR result = DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_NAME_PROMPT), owner_,
                                          &Win32Prompt::DialogProc, reinterpret_cast<LPARAM>(this));

@@ -24,7 +24,8 @@ class Win32Prompt final : public Prompt {
   HWND open_dialog() const { return open_; }
 
   // Opens a fresh, empty prompt with its top-left at (left, top) twips of
-  // the screen, kept inside the work area of that point's monitor.
+  // the screen (at the owner's DPI), kept inside the work area of that
+  // point's monitor.
   std::string Ask(const std::string& message, int left_twips, int top_twips) override;
   void ShowMessage(const std::string& text) override;
 
@@ -38,7 +39,9 @@ class Win32Prompt final : public Prompt {
   std::wstring answer_;
 };
 
-// Screen pixels from twips: 15 twips to a pixel.
-constexpr int TwipsToPixels(int twips) { return twips / 15; }
+// Screen pixels from twips, 1440 to an inch: at 96 DPI 15 to a pixel.
+constexpr int TwipsToPixels(int twips, UINT dpi = 96) {
+  return static_cast<int>(static_cast<long long>(twips) * dpi / 1440);
+}
 
 }  // namespace gc

@@ -2,7 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if GC_SCAN_AHEAD
+#include <thread>
+#endif
 
 #include "core/base/math/atan.h"
 #include "core/base/circle_radii.h"
@@ -24,6 +31,100 @@ struct Range {
   std::int64_t first, last;
 };
 Range HalfOpen(double a, double b) { return {Ceil(a), Ceil(b) - 1}; }
+
+// An ellipse of thick::Ellipse, row by row: the span [l, r] of row y and
+// its inside [il, ir] (empty when il > ir):
+//   dy = y - cy, h = rx sqrt(max(0, 1 - (dy / ry)^2)) (rx alone for a flat
+//   one: inv_ry 0), a row narrower than w (h < w / 2) w pixels from
+//   ceil(cx - w / 2), else ceil(cx - h) .. floor(cx + h); the inside the
+//   same with the inner radii ix, iy, within l + 1 .. r - 1, on the rows
+//   with |dy| <= iy when there is one.
+struct EllipseShape {
+  double cx, cy, rx, inv_ry, half, ix, iy, inv_iy;
+  std::int32_t w;
+  bool has_inside;
+};
+
+// Rows first .. first + n - 1 into l, r, il, ir (room for n rounded up to
+// even). Coordinates are clamped to +-kFarPixel, so each fits 32 bits.
+// kInside: e.has_inside (without, il is r + 1 and ir is r).
+template <bool kInside>
+void ShapeRows(const EllipseShape& e, std::int64_t first, int n, std::int32_t* l, std::int32_t* r,
+               std::int32_t* il, std::int32_t* ir) {
+#if defined(__SSE2__)
+  // Two rows at a time: lane by lane the same IEEE operations as the scalar
+  // rule below, so the same spans. ceil and floor from the nearest whole
+  // number: adding 1.5 * 2^52 rounds a clamped value to it and leaves it
+  // in the low 32 bits; subtracting again gives it to compare with.
+  const __m128d cx = _mm_set1_pd(e.cx), cy = _mm_set1_pd(e.cy), rx = _mm_set1_pd(e.rx);
+  const __m128d inv_ry = _mm_set1_pd(e.inv_ry), half = _mm_set1_pd(e.half), ix = _mm_set1_pd(e.ix);
+  const __m128d iy = _mm_set1_pd(e.iy), inv_iy = _mm_set1_pd(e.inv_iy);
+  const __m128d one = _mm_set1_pd(1.0), zero = _mm_setzero_pd(), two = _mm_set1_pd(2.0);
+  const __m128d lo = _mm_set1_pd(-kFarPixel), hi = _mm_set1_pd(kFarPixel), magic = _mm_set1_pd(0x1.8p52);
+  const __m128d no_sign = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+  const __m128i w_less_one = _mm_set1_epi32(e.w - 1), one_i = _mm_set1_epi32(1);
+  // The 64-bit lanes' masks and whole numbers as two 32-bit ones.
+  auto low_halves = [](__m128i v) { return _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 0, 2, 0)); };
+  auto mask32 = [&](__m128d m) { return low_halves(_mm_castpd_si128(m)); };
+  // v is never NaN: x86's and WebAssembly's minimum and maximum agree.
+#if defined(__wasm_simd128__)
+  auto clamp = [&](__m128d v) {
+    return (__m128d)wasm_f64x2_pmax((v128_t)lo, (v128_t)wasm_f64x2_pmin((v128_t)hi, (v128_t)v));
+  };
+#else
+  auto clamp = [&](__m128d v) { return _mm_max_pd(_mm_min_pd(v, hi), lo); };
+#endif
+  auto ceil32 = [&](__m128d v) {
+    v = clamp(v);
+    const __m128d m = _mm_add_pd(v, magic), nearest = _mm_sub_pd(m, magic);
+    return _mm_sub_epi32(mask32(m), mask32(_mm_cmplt_pd(nearest, v)));
+  };
+  auto floor32 = [&](__m128d v) {
+    v = clamp(v);
+    const __m128d m = _mm_add_pd(v, magic), nearest = _mm_sub_pd(m, magic);
+    return _mm_add_epi32(mask32(m), mask32(_mm_cmpgt_pd(nearest, v)));
+  };
+  auto select = [](__m128i m, __m128i a, __m128i b) { return _mm_or_si128(_mm_and_si128(m, a), _mm_andnot_si128(m, b)); };
+  auto max32 = [&](__m128i a, __m128i b) { return select(_mm_cmpgt_epi32(a, b), a, b); };
+  auto min32 = [&](__m128i a, __m128i b) { return select(_mm_cmplt_epi32(a, b), a, b); };
+  __m128d y = _mm_set_pd(static_cast<double>(first + 1), static_cast<double>(first));
+  for (int k = 0; k < n; k += 2, y = _mm_add_pd(y, two)) {
+    const __m128d dy = _mm_sub_pd(y, cy);
+    const __m128d t = _mm_mul_pd(dy, inv_ry);
+    const __m128d h = _mm_mul_pd(rx, _mm_sqrt_pd(_mm_max_pd(_mm_sub_pd(one, _mm_mul_pd(t, t)), zero)));
+    const __m128d narrow = _mm_cmplt_pd(h, half);
+    const __m128i vl = ceil32(_mm_sub_pd(cx, _mm_or_pd(_mm_and_pd(narrow, half), _mm_andnot_pd(narrow, h))));
+    const __m128i vr = select(mask32(narrow), _mm_add_epi32(vl, w_less_one), floor32(_mm_add_pd(cx, h)));
+    __m128i vil = _mm_add_epi32(vr, one_i), vir = vr;
+    if constexpr (kInside) {
+      const __m128d ti = _mm_mul_pd(dy, inv_iy);
+      const __m128d ih = _mm_mul_pd(ix, _mm_sqrt_pd(_mm_max_pd(_mm_sub_pd(one, _mm_mul_pd(ti, ti)), zero)));
+      const __m128i inside = mask32(_mm_cmple_pd(_mm_and_pd(dy, no_sign), iy));
+      vil = select(inside, max32(ceil32(_mm_sub_pd(cx, ih)), _mm_add_epi32(vl, one_i)), vil);
+      vir = select(inside, min32(floor32(_mm_add_pd(cx, ih)), _mm_sub_epi32(vr, one_i)), vir);
+    }
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(l + k), vl);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(r + k), vr);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(il + k), vil);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(ir + k), vir);
+  }
+#else
+  for (int k = 0; k < n; ++k) {
+    const double dy = static_cast<double>(first + k) - e.cy;
+    const double t = dy * e.inv_ry;
+    const double h = e.rx * std::sqrt(std::max(0.0, 1 - t * t));
+    const bool narrow = h < e.half;
+    const std::int64_t vl = Ceil(e.cx - (narrow ? e.half : h));
+    const std::int64_t vr = narrow ? vl + e.w - 1 : Floor(e.cx + h);
+    const double ti = dy * e.inv_iy;
+    const double ih = e.ix * std::sqrt(std::max(0.0, 1 - ti * ti));
+    const bool inside = kInside && std::fabs(dy) <= e.iy;
+    l[k] = static_cast<std::int32_t>(vl), r[k] = static_cast<std::int32_t>(vr);
+    il[k] = static_cast<std::int32_t>(inside ? std::max(Ceil(e.cx - ih), vl + 1) : vr + 1);
+    ir[k] = static_cast<std::int32_t>(inside ? std::min(Floor(e.cx + ih), vr - 1) : vr);
+  }
+#endif
+}
 
 }  // namespace
 
@@ -103,7 +204,6 @@ void Ellipse(const Painter& p, double cx, double cy, double rx, double ry, doubl
   const bool flat = ry < half;
   const Range rows = flat ? HalfOpen(cy - half, cy + half) : Range{Ceil(cy - ry), Floor(cy + ry)};
   const double ix = rx - w, iy = ry - w;  // the inside, the outline's band less
-  const bool has_inside = ix > 0 && iy > 0;
   const std::int64_t top = std::max<std::int64_t>(rows.first, y0);
   const std::int64_t bottom = std::min<std::int64_t>(rows.last, y0 + p.height() - 1);
 
@@ -122,6 +222,12 @@ void Ellipse(const Painter& p, double cx, double cy, double rx, double ry, doubl
   // optional's value set where it is read.)
   const bool has_fill = fill.has_value() && !arc;
   const std::uint32_t fill_colour = fill.value_or(0);
+  // Filled in the outline's colour, each row is one span: the inside is
+  // not needed.
+  const bool one_colour = has_fill && fill_colour == c;
+  const bool has_inside = ix > 0 && iy > 0 && !one_colour;
+  const EllipseShape shape{cx,    cy, rx, flat ? 0 : 1 / ry, half, ix, iy, has_inside ? 1 / iy : 0,
+                           static_cast<std::int32_t>(w), has_inside};
   // An arc's outline, pixel by pixel.
   auto outline = [&](std::int64_t y, std::int64_t l, std::int64_t r) {
     l = std::max<std::int64_t>(l, 0);
@@ -132,28 +238,15 @@ void Ellipse(const Painter& p, double cx, double cy, double rx, double ry, doubl
       if (s < e ? (a >= s && a <= e) : (a >= s || a <= e)) p.Dot(x, y - y0, c);
     }
   };
-  // A chunk of rows at a time: first every row's span and inside, rows
-  // independent of each other (so their square roots overlap), then the
+  // A chunk of rows at a time: first every row's span and inside (rows
+  // independent of each other, two at a time in SIMD registers), then the
   // pixels.
   constexpr int kChunk = 64;
-  std::int64_t left[kChunk], right[kChunk], in_left[kChunk], in_right[kChunk];
-  const double inv_ry = flat ? 0 : 1 / ry, inv_iy = has_inside ? 1 / iy : 0;
+  std::int32_t left[kChunk], right[kChunk], in_left[kChunk], in_right[kChunk];
   for (std::int64_t first = top; first <= bottom; first += kChunk) {
     const int n = static_cast<int>(std::min<std::int64_t>(kChunk, bottom - first + 1));
-    for (int k = 0; k < n; ++k) {
-      const double dy = static_cast<double>(first + k) - cy;
-      const double t = dy * inv_ry;
-      const double h = flat ? rx : rx * std::sqrt(std::max(0.0, 1 - t * t));
-      const bool narrow = h < half;
-      const std::int64_t l = Ceil(cx - (narrow ? half : h));
-      const std::int64_t r = narrow ? l + static_cast<std::int64_t>(w) - 1 : Floor(cx + h);
-      const double ti = dy * inv_iy;
-      const double ih = ix * std::sqrt(std::max(0.0, 1 - ti * ti));
-      const bool inside_row = has_inside && std::fabs(dy) <= iy;
-      left[k] = l, right[k] = r;
-      in_left[k] = inside_row ? std::max(Ceil(cx - ih), l + 1) : r + 1;
-      in_right[k] = inside_row ? std::min(Floor(cx + ih), r - 1) : r;
-    }
+    if (has_inside) ShapeRows<true>(shape, first, n, left, right, in_left, in_right);
+    else ShapeRows<false>(shape, first, n, left, right, in_left, in_right);
     if (!whole) {
       for (int k = 0; k < n; ++k) {
         const std::int64_t y = first + k, l = left[k], r = right[k], il = in_left[k], ir = in_right[k];
@@ -189,6 +282,18 @@ ScaledCanvas::ScaledCanvas(int small_width, int small_height, int scale)
   const int row_bytes = std::max(1, big_.width()) * static_cast<int>(sizeof(std::uint32_t));
   band_rows_ = std::max(4, (256 << 10) / row_bytes);
   bands_.resize(static_cast<std::size_t>((big_.height() + band_rows_ - 1) / band_rows_));
+  kept_last_ = big_.height();
+}
+
+void ScaledCanvas::KeepRows(int first, int last) {
+  Flush();
+  kept_first_ = std::clamp(first, 0, big_.height());
+  kept_last_ = std::clamp(last, kept_first_, big_.height());
+}
+
+Painter ScaledCanvas::Kept() {
+  return Painter(Surface{big_.pixels() + static_cast<std::ptrdiff_t>(kept_first_) * big_.width(), big_.width(),
+                         kept_last_ - kept_first_, big_.width()});
 }
 
 void ScaledCanvas::SetBackColor(Colour c) {
@@ -198,9 +303,10 @@ void ScaledCanvas::SetBackColor(Colour c) {
 }
 
 void ScaledCanvas::Take(const Figure& figure, double top, double bottom) {
-  if (!(top <= bottom) || bottom < 0 || top >= big_.height()) return;  // NaN, or off the canvas
-  const auto first = static_cast<std::size_t>(std::max(0.0, top)) / band_rows_;
-  const auto last = static_cast<std::size_t>(std::min<double>(bottom, big_.height() - 1)) / band_rows_;
+  // NaN, or off the rows drawn
+  if (!(top <= bottom) || bottom < kept_first_ || top >= kept_last_) return;
+  const auto first = static_cast<std::size_t>(std::max<double>(kept_first_, top)) / band_rows_;
+  const auto last = static_cast<std::size_t>(std::min<double>(bottom, kept_last_ - 1)) / band_rows_;
   const auto index = static_cast<std::uint32_t>(figures_.size());
   figures_.push_back(figure);
   for (std::size_t b = first; b <= last; ++b) bands_[b].push_back(index);
@@ -208,16 +314,36 @@ void ScaledCanvas::Take(const Figure& figure, double top, double bottom) {
   if (figures_.size() >= kFiguresHeld) Flush();
 }
 
+void ScaledCanvas::SetThreads(int threads) { threads_ = std::clamp(threads, 1, 8); }
+
 void ScaledCanvas::Flush() {
   if (figures_.empty()) return;
-  for (std::size_t b = 0; b < bands_.size(); ++b) {
-    if (bands_[b].empty()) continue;
-    const std::int64_t y0 = static_cast<std::int64_t>(b) * band_rows_;
-    const int rows = std::min<int>(band_rows_, big_.height() - static_cast<int>(y0));
-    const Painter band(Surface{big_.pixels() + y0 * big_.width(), big_.width(), rows, big_.width()});
-    for (const std::uint32_t index : bands_[b]) Draw(figures_[index], band, y0);
-    bands_[b].clear();
+  // Bands from, from + step, ...: rows of their own, so threads drawing
+  // different ones share nothing they write.
+  auto draw_bands = [this](std::size_t from, std::size_t step) {
+    for (std::size_t b = from; b < bands_.size(); b += step) {
+      if (bands_[b].empty()) continue;
+      const std::int64_t y0 = static_cast<std::int64_t>(b) * band_rows_;
+      const int rows = std::min<int>(band_rows_, big_.height() - static_cast<int>(y0));
+      const Painter band(Surface{big_.pixels() + y0 * big_.width(), big_.width(), rows, big_.width()});
+      for (const std::uint32_t index : bands_[b]) Draw(figures_[index], band, y0);
+      bands_[b].clear();
+    }
+  };
+#if GC_SCAN_AHEAD
+  // Enough figures to be worth a thread's start (tens of microseconds).
+  constexpr std::size_t kFiguresForThreads = 256;
+  if (threads_ > 1 && figures_.size() >= kFiguresForThreads) {
+    const auto step = static_cast<std::size_t>(threads_);
+    std::vector<std::thread> helpers;
+    for (std::size_t t = 1; t < step; ++t) helpers.emplace_back(draw_bands, t, step);
+    draw_bands(0, step);
+    for (std::thread& h : helpers) h.join();
+    figures_.clear();
+    return;
   }
+#endif
+  draw_bands(0, 1);
   figures_.clear();
 }
 
@@ -244,18 +370,19 @@ void ScaledCanvas::Draw(const Figure& f, const Painter& band, std::int64_t y0) c
 // in setting up each line than the cache saves.
 void ScaledCanvas::PSet(float x, float y, Colour c) {
   Flush();
-  thick::Square(big_.painter(), At(x), At(y), scale_, Pixel(c));
+  thick::Square(Kept(), At(x), At(y), scale_, Pixel(c), kept_first_);
 }
 
 void ScaledCanvas::Line(float x1, float y1, float x2, float y2, Colour c) {
   Flush();
-  thick::Line(big_.painter(), At(x1), At(y1), At(x2), At(y2), scale_, Pixel(c));
+  thick::Line(Kept(), At(x1), At(y1), At(x2), At(y2), scale_, Pixel(c), kept_first_);
 }
 
 void ScaledCanvas::LinesFrom(float x, float y, const float* ex, const float* ey, int count, Colour c) {
   Flush();
-  const Painter p = big_.painter();
-  for (int k = 0; k < count; ++k) thick::Line(p, At(x), At(y), At(ex[k]), At(ey[k]), scale_, Pixel(c));
+  const Painter p = Kept();
+  for (int k = 0; k < count; ++k)
+    thick::Line(p, At(x), At(y), At(ex[k]), At(ey[k]), scale_, Pixel(c), kept_first_);
 }
 
 void ScaledCanvas::Box(float x1, float y1, float x2, float y2, Colour c, std::optional<Colour> fill) {

@@ -62,6 +62,20 @@ class ScaledCanvas {
   // Draws the figures taken so far (canvas() and Print do it themselves).
   void Flush();
 
+  // Filled figures taken down are drawn by this many threads at once (1 to
+  // 8; where the build has threads), each drawing bands of its own: the
+  // same pixels, sooner on a machine with the cores. For a host that shows
+  // the picture while it is drawn.
+  void SetThreads(int threads);
+
+  // Draws only the big rows first .. last - 1 (clamped to the canvas) from
+  // now on: those rows come out as when drawing all of them, the others are
+  // left as they may be. Hosts that share the picture's rows among workers
+  // each keep their own; text and the background are drawn whole.
+  void KeepRows(int first, int last);
+  int kept_first() const { return kept_first_; }
+  int kept_last() const { return kept_last_; }
+
   // The fill the small canvas would apply.
   static std::optional<Colour> FillOf(const Canvas& small) {
     return small.fill_style == FillStyle::Solid ? std::optional(small.fill_color) : std::nullopt;
@@ -85,9 +99,14 @@ class ScaledCanvas {
   void Take(const Figure& figure, double top, double bottom);
   void Draw(const Figure& figure, const Painter& band, std::int64_t y0) const;
 
+  // The kept rows' painter: row 0 is big row kept_first_.
+  Painter Kept();
+
   int scale_;
   double offset_;  // (S - 1) / 2
   Canvas big_;
+  int kept_first_ = 0, kept_last_ = 0;
+  int threads_ = 1;
   int band_rows_;
   std::vector<Figure> figures_;
   std::vector<std::vector<std::uint32_t>> bands_;  // per band, the figures reaching it, in order

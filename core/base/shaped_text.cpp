@@ -213,10 +213,6 @@ struct BufferDeleter {
 
 }  // namespace
 
-bool IsPrintableAscii(std::string_view utf8) {
-  return std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
-}
-
 FontPlan PlanFonts(std::string_view utf8) {
   const std::u32string text = Characters(utf8, false);
   FontPlan plan;

@@ -1,12 +1,18 @@
 #include "core/base/text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "core/base/baked_font.h"
 #include "core/base/outline_fill.h"
+#include "core/base/shaped_text.h"
 
 namespace gc {
+
+bool IsPrintableAscii(std::string_view utf8) {
+  return std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
+}
 
 std::u32string DecodeUtf8(std::string_view s) {
   std::u32string out;

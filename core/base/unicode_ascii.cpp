@@ -1,6 +1,7 @@
 // The Unicode facts of ASCII alone, for a build without the tables (the web
 // page's small module): anything past ASCII is for the full module.
 #include "core/base/fold.h"
+#include "core/base/shaped_text.h"
 #include "core/base/unicode.h"
 
 namespace gc {
@@ -27,5 +28,13 @@ bool GraphemeBreaks::StartsCluster(char32_t c) {
 
 // Never asked: names past ASCII are refused first (kUnknown).
 std::string_view FoldFromTable(char32_t) { return {}; }
+
+// Captions past printable ASCII are the full module's: names past ASCII are
+// refused before a picture is made, so these are never reached.
+ShapedLine ShapeLine(FontShelf&, std::string_view, double) {
+  throw FontError("this module draws captions of printable ASCII alone");
+}
+void DrawShaped(const Painter&, std::int64_t, std::int64_t, const ShapedLine&, std::uint32_t) {}
+void DrawShapedScaled(const Painter&, std::int64_t, std::int64_t, const ShapedLine&, std::uint32_t, int) {}
 
 }  // namespace gc

@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
 # End to end: the real executable in an X server, driven like a person
-# would. Usage: e2e_window.sh path/to/greetcard   (needs DISPLAY; ctest runs
-# it under xvfb-run). Waits on conditions with timeouts, never on bare sleeps.
+# would. Usage: e2e_window.sh path/to/greetcard [SCALE]   (needs DISPLAY;
+# ctest runs it under xvfb-run). Waits on conditions with timeouts, never on
+# bare sleeps. With SCALE (2, 3, ...) the window runs at that device pixel
+# ratio (QT_SCALE_FACTOR): its layout is the same in logical pixels, SCALE
+# screen pixels each, Picture1 shows greetcard-render NAME --scale SCALE
+# (greetcard-render beside greetcard makes it), and the save is still the
+# card itself.
 set -euo pipefail
 
 exe=$(readlink -f "$1")
+ratio=${2:-1}
+if ((ratio > 1)); then export QT_SCALE_FACTOR=$ratio; else unset QT_SCALE_FACTOR; fi
 work=$(mktemp -d)
 pid=""
 cleanup() {
@@ -33,11 +40,11 @@ prompt_other_than() { local p; p=$(prompt_id); [[ -n $p && $p != "$1" ]]; }
 prompt_closed() { ! prompt_open; }
 
 shot() { import -window root "$1"; }
-# crop SRC W H X Y DST, in window coordinates.
-crop() { convert "$1" -crop "$2x$3+$((wx + $4))+$((wy + $5))" +repage "$6"; }
+# crop SRC W H X Y DST, in the window's logical pixels.
+crop() { convert "$1" -crop "$((ratio * $2))x$((ratio * $3))+$((wx + ratio * $4))+$((wy + ratio * $5))" +repage "$6"; }
 # Number of differing pixels; 0 means identical.
 differ() { compare -metric AE "$1" "$2" null: 2>&1 >/dev/null | cut -d' ' -f1 || true; }
-click() { xdotool mousemove $((wx + $1)) $((wy + $2)) click 1 mousemove $((wx + 750)) $((wy + 655)); }
+click() { xdotool mousemove $((wx + ratio * $1)) $((wy + ratio * $2)) click 1 mousemove $((wx + ratio * 750)) $((wy + ratio * 655)); }
 type_name() { xdotool type --delay 15 -- "$1"; xdotool key Return; }
 
 save_looks_enabled() {
@@ -53,7 +60,7 @@ wait_until 30 prompt_open || fail "the name prompt did not open"
 main=$(xdotool search --sync --onlyvisible --name '^Form1$' | head -n1)
 eval "$(xdotool getwindowgeometry --shell "$main")"
 wx=$X wy=$Y
-[[ $WIDTH -ge 764 && $HEIGHT -ge 665 ]] || fail "window ${WIDTH}x$HEIGHT too small"
+[[ $WIDTH -ge $((ratio * 764)) && $HEIGHT -ge $((ratio * 665)) ]] || fail "window ${WIDTH}x$HEIGHT too small"
 shot "$work/start.png"
 crop "$work/start.png" 113 17 616 600 "$work/save_disabled.png"
 
@@ -76,7 +83,13 @@ wait_until 20 saved || fail "no file saved"
 mapfile -t files < <(find "$HOME/wimgx" -mindepth 1)
 [[ ${#files[@]} -eq 1 && ${files[0]} == *.bmp ]] || fail "unexpected files: ${files[*]}"
 wait_until 10 save_looks_enabled || fail "save did not finish"
-[[ $(differ "${files[0]}" "$work/picture_first.png") == 0 ]] || fail "saved file differs from the window"
+if ((ratio == 1)); then
+  [[ $(differ "${files[0]}" "$work/picture_first.png") == 0 ]] || fail "saved file differs from the window"
+else
+  "$(dirname "$exe")/greetcard-render" -q "ana novak" --scale "$ratio" -o "$work/scaled.png"
+  [[ $(differ "$work/scaled.png" "$work/picture_first.png") == 0 ]] ||
+    fail "the window does not show greetcard-render --scale $ratio"
+fi
 [[ $(identify -format '%wx%h' "${files[0]}") == 700x525 ]] || fail "saved file has the wrong size"
 # Byte for byte the golden card of the name (tests/golden/cards.txt), however
 # many cores made it.

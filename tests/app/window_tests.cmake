@@ -15,4 +15,10 @@ if(GREETCARD_GUI AND XVFB_RUN)
     COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24"
             ${CMAKE_CURRENT_SOURCE_DIR}/app/e2e_window.sh $<TARGET_FILE:greetcard>)
   set_tests_properties(e2e_window PROPERTIES LABELS e2e TIMEOUT 600)
+  # The same at a device pixel ratio of 2: Picture1 shows the card drawn
+  # twice as large (greetcard-render --scale 2), the save is the card.
+  add_test(NAME e2e_window_2x
+    COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x1400x24"
+            ${CMAKE_CURRENT_SOURCE_DIR}/app/e2e_window.sh $<TARGET_FILE:greetcard> 2)
+  set_tests_properties(e2e_window_2x PROPERTIES LABELS e2e TIMEOUT 600)
 endif()

@@ -9,7 +9,9 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace gc {
 namespace {
@@ -173,6 +175,84 @@ TEST(ScaledCanvas, BandsPaintWhatWholeFiguresPaint) {
   const Canvas& b = banded.canvas();
   ASSERT_EQ(b.width(), whole.width());
   EXPECT_TRUE(std::equal(b.pixels(), b.pixels() + b.width() * b.height(), whole.pixels()));
+}
+
+// A picture's rows shared among several canvases, each keeping its own:
+// every kept row as the whole picture's, lines, points, text and figures
+// reaching across the parts' edges included.
+TEST(ScaledCanvas, KeptRowsAreTheWholePicturesRows) {
+  constexpr int kS = 2;
+  ScaledCanvas whole(kW, kH, kS);
+  const int h = whole.canvas().height();
+  std::vector<std::unique_ptr<ScaledCanvas>> parts;
+  const int edges[] = {0, 37, h / 2 + 1, h};  // not on band or block edges
+  for (int k = 0; k < 3; ++k) {
+    parts.push_back(std::make_unique<ScaledCanvas>(kW, kH, kS));
+    parts.back()->KeepRows(edges[k], edges[k + 1]);
+  }
+  Canvas small(kW, kH);
+  small.font_size = 10;
+  small.fore_color = 0xFFFFFF;
+  std::uint32_t state = 777;
+  const auto next = [&](float lo, float hi) {
+    state = state * 1664525u + 1013904223u;
+    return lo + (hi - lo) * static_cast<float>(state >> 8) / 16777216.0f;
+  };
+  auto each = [&](const std::function<void(ScaledCanvas&)>& draw) {
+    draw(whole);
+    for (auto& p : parts) draw(*p);
+  };
+  each([](ScaledCanvas& c) { c.SetBackColor(0x102030); });
+  for (int k = 0; k < 2000; ++k) {
+    const float x = next(-20, kW + 20), y = next(-20, kH + 20), r = next(0, 40), asp = next(0.01f, 5);
+    const Colour c = static_cast<Colour>(k * 2654435761u & 0xFFFFFF);
+    const float ex[3] = {x + r, x - r, x}, ey[3] = {y - r * asp, y + r, y + 2 * r};
+    switch (k % 6) {
+      case 0: each([&](ScaledCanvas& b) { b.Circle(x, y, r, c, asp, c ^ 0x00FF00); }); break;
+      case 1: each([&](ScaledCanvas& b) { b.Arc(x, y, r, c, 0.5f, 4, asp); }); break;
+      case 2: each([&](ScaledCanvas& b) { b.Box(x, y, x + r, y + r * asp, c, std::nullopt); }); break;
+      case 3: each([&](ScaledCanvas& b) { b.Line(x, y, x + r, y - r * asp, c); }); break;
+      case 4: each([&](ScaledCanvas& b) { b.LinesFrom(x, y, ex, ey, 3, c); }); break;
+      case 5: each([&](ScaledCanvas& b) { b.PSet(x, y, c); }); break;
+    }
+  }
+  small.current_x = 5, small.current_y = 30;
+  each([&](ScaledCanvas& b) { b.Print(small, "parts"); });
+  const Canvas& w = whole.canvas();
+  for (int k = 0; k < 3; ++k) {
+    const Canvas& part = parts[k]->canvas();
+    const std::size_t from = static_cast<std::size_t>(edges[k]) * w.width();
+    const std::size_t to = static_cast<std::size_t>(edges[k + 1]) * w.width();
+    EXPECT_TRUE(std::equal(w.pixels() + from, w.pixels() + to, part.pixels() + from)) << "part " << k;
+  }
+}
+
+// The taken-down figures drawn by several threads, each its own bands: the
+// pixels one thread draws.
+TEST(ScaledCanvas, ThreadsPaintWhatOneThreadPaints) {
+  constexpr int kS = 2;
+  ScaledCanvas one(kW, kH, kS), three(kW, kH, kS);
+  three.SetThreads(3);
+  std::uint32_t state = 99;
+  const auto next = [&](float lo, float hi) {
+    state = state * 1664525u + 1013904223u;
+    return lo + (hi - lo) * static_cast<float>(state >> 8) / 16777216.0f;
+  };
+  for (int round = 0; round < 3; ++round) {
+    for (int k = 0; k < 1500; ++k) {
+      const float x = next(-20, kW + 20), y = next(-20, kH + 20), r = next(0, 40), asp = next(0.01f, 5);
+      const Colour c = static_cast<Colour>(k * 2654435761u & 0xFFFFFF);
+      for (ScaledCanvas* b : {&one, &three}) {
+        if (k % 3 == 0) b->Circle(x, y, r, c, asp, c ^ 0x00FF00);
+        else if (k % 3 == 1) b->Arc(x, y, r, c, 2, 2, asp);
+        else b->Box(x, y, x + r, y + r * asp, c, std::nullopt);
+      }
+    }
+    one.PSet(5, 5, 0xFFFFFF);  // a point between: everything before it drawn first
+    three.PSet(5, 5, 0xFFFFFF);
+  }
+  const Canvas &a = one.canvas(), &b = three.canvas();
+  EXPECT_TRUE(std::equal(a.pixels(), a.pixels() + a.width() * a.height(), b.pixels()));
 }
 
 TEST(ScaledCanvas, ScaleIsClamped) {

@@ -4,7 +4,9 @@
 # (tests/golden/cards.txt), for the names in tests/web/names.txt: one per
 # brush mode. The last test stops the server: the page, once visited, works
 # offline.
+# The dense screens' test compares the canvas with greetcard-render --scale.
 #   tests/web/run.sh [--measure [--runs N]] [--screenshot FILE] [--phone-screenshot FILE]
+#                    [--only REGEX]   (the tests whose titles match)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
@@ -27,6 +29,7 @@ while (($#)); do
     --screenshot) extra+=(--screenshot "$(realpath -m "$2")"); shift ;;
     --phone-screenshot) extra+=(--phone-screenshot "$(realpath -m "$2")"); shift ;;
     --runs) extra+=(--runs "$2"); shift ;;
+    --only) extra+=(--only "$2"); shift ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
   shift
@@ -55,6 +58,16 @@ awk 'NR == FNR { want[$0] = ++n; next }
 "$render" -q "ana novak" --year 2026 -o "$work/year.bmp"
 year_digest=$(sha256sum "$work/year.bmp" | cut -d' ' -f1)
 
+# The cards of the dense screens' test: the card drawn 2 and 3 times larger
+# (the rays' thin strokes and the caption; lines; radius-1 dots), and each
+# card itself.
+for card in "2 ana novak" "2 c" "3 ah"; do
+  scale=${card%% *} name=${card#* }
+  mkdir -p "$work/scaled/$scale" "$work/scaled/1"
+  "$render" -q "$name" --scale "$scale" -o "$work/scaled/$scale/$name.bmp"
+  "$render" -q "$name" -o "$work/scaled/1/$name.bmp"
+done
+
 python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$site" >"$work/server.log" 2>&1 &
 server=$!
 for _ in $(seq 100); do
@@ -66,4 +79,5 @@ done
 
 node --experimental-websocket --no-warnings tests/web/web_test.mjs \
   --url "http://127.0.0.1:$port/" --expected "$work/expected.txt" \
-  --year-name "ana novak" --year 2026 --year-digest "$year_digest" --server-pid "$server" "${extra[@]}"
+  --year-name "ana novak" --year 2026 --year-digest "$year_digest" --scaled "$work/scaled" \
+  --server-pid "$server" "${extra[@]}"

@@ -1,11 +1,16 @@
 // The card page in headless Chromium, driven over the DevTools protocol:
 // cards made by typing names (their downloaded BMPs against the expected
 // digests), the PNG save, ?name= links, the re-prompt on bad names, input
-// while a card builds, phone width, and no request beyond the page's origin.
+// while a card builds, phone width, dense screens, and no request beyond
+// the page's origin.
 //
 //   node --experimental-websocket web_test.mjs --url http://127.0.0.1:PORT/
-//        --expected FILE [--measure NATIVE_TIMER] [--screenshot FILE]
-// FILE lines: <sha256 of the BMP> "<name>"; # starts a comment.
+//        --expected FILE --scaled DIR [--measure NATIVE_TIMER] [--screenshot FILE]
+//        [--only REGEX]
+// FILE lines: <sha256 of the BMP> "<name>"; # starts a comment. DIR holds
+// S/NAME.bmp, greetcard-render NAME --scale S, for the dense screens' test.
+// --only runs the tests whose titles match (those after a test may rely on
+// the card it left).
 import {createHash} from 'node:crypto';
 import {execFileSync} from 'node:child_process';
 import {mkdtempSync, readFileSync, writeFileSync, rmSync, readdirSync} from 'node:fs';
@@ -34,6 +39,7 @@ const FIXED_STEM = 'T20110102030405';
 let failures = 0;
 const results = [];
 async function test(title, fn) {
+  if (args.only && !new RegExp(args.only).test(title)) return;
   try {
     await fn();
     console.log(`ok   ${title}`);
@@ -157,9 +163,11 @@ const waitIdle = () => page.waitFor(`!document.getElementById('repeat').disabled
   document.getElementById('card').getAttribute('aria-busy') === 'false'`, 120000);
 const waitPrompt = () => page.waitFor(`!document.getElementById('prompt').hidden &&
   document.activeElement === document.getElementById('name')`);
-const canvasDigest = () => page.eval(`(async () => {
-  const d = document.getElementById('card').getContext('2d').getImageData(0, 0, 700, 525).data;
-  const rgb = new Uint8Array(700 * 525 * 3);
+// The SHA-256 of the canvas's RGB rows (the card's 700 x 525 unless a size
+// is given).
+const canvasDigest = (width = 700, height = 525) => page.eval(`(async () => {
+  const d = document.getElementById('card').getContext('2d').getImageData(0, 0, ${width}, ${height}).data;
+  const rgb = new Uint8Array(${width} * ${height} * 3);
   for (let k = 0, o = 0; k < d.length; k += 4) { rgb[o++] = d[k]; rgb[o++] = d[k + 1]; rgb[o++] = d[k + 2]; }
   const h = await crypto.subtle.digest('SHA-256', rgb);
   return [...new Uint8Array(h)].map((b) => b.toString(16).padStart(2, '0')).join('');
@@ -399,7 +407,7 @@ await test('the page handles input while a card builds; "exit" ends it at once',
   check(await blankCanvas(), 'exit leads to an empty canvas');
 });
 
-await test('at a phone\'s width the card is shown smaller, with the same pixels', async () => {
+await test('at a phone\'s width the card is shown smaller, its canvas at the phone\'s density', async () => {
   await page.send('Emulation.setDeviceMetricsOverride', {width: 360, height: 740, deviceScaleFactor: 3, mobile: true});
   const {name, digest} = expected[0];
   await page.navigate(pageUrl('?' + new URLSearchParams({name}).toString()));
@@ -408,10 +416,11 @@ await test('at a phone\'s width the card is shown smaller, with the same pixels'
     width: document.getElementById('card').width, height: document.getElementById('card').height,
     scroll: document.documentElement.scrollWidth})`);
   check(fit.shown <= 360 && fit.scroll <= 360, `fits 360 px: ${JSON.stringify(fit)}`);
-  equal(`${fit.width}x${fit.height}`, '700x525', 'canvas pixels');
+  // Three device pixels a CSS pixel: the card three times larger (the
+  // dense screens' test compares its pixels).
+  equal(`${fit.width}x${fit.height}`, '2100x1575', 'canvas pixels');
   const file = await saveByKeyboard();
   equal(sha256(file.bytes), digest, 'BMP digest at phone width');
-  equal(await canvasDigest(), sha256(bmpRgb(file.bytes).rgb), 'canvas against the BMP at phone width');
   await page.send('Emulation.setDeviceMetricsOverride', {width: 800, height: 600, deviceScaleFactor: 1, mobile: false});
 });
 
@@ -589,6 +598,59 @@ await test('"share" hands over the card\'s PNG and its link where files can be s
     equal(`${png.width}x${png.height}`, '700x525', 'shared PNG size');
     check(png.rgb.equals(bmpRgb(bmp.bytes).rgb), 'the shared PNG\'s pixels differ from the card');
     await page.waitFor(`document.getElementById('status').textContent === 'card shared'`);
+  });
+});
+
+// The cards of --scaled DIR, smallest scale first: S/NAME.bmp is
+// greetcard-render NAME --scale S, 1/NAME.bmp the card.
+const scaledCards = readdirSync(args.scaled).filter((d) => d !== '1').map(Number).sort((a, b) => a - b)
+  .flatMap((scale) => readdirSync(join(args.scaled, String(scale))).sort()
+    .map((file) => ({scale, name: file.replace(/\.bmp$/, ''), file: join(args.scaled, String(scale), file)})));
+
+await test('on screens of 2 and 3 device pixels a CSS pixel the canvas holds greetcard-render --scale 2 and 3 in the same place; a density change mid-card restarts nothing; the saves and the share are the card, "save large PNG" the canvas', async () => {
+  check(scaledCards.length > 0, `cards in ${args.scaled}`);
+  const metrics = (scale) => ({width: 800, height: 600, deviceScaleFactor: scale, mobile: false});
+  await withNewDocumentScript(shareStub(true), async () => {
+    try {
+      await page.send('Emulation.setDeviceMetricsOverride', metrics(scaledCards[0].scale));
+      for (const [k, {scale, name, file}] of scaledCards.entries()) {
+        const big = bmpRgb(readFileSync(file));
+        const card = readFileSync(join(args.scaled, '1', `${name}.bmp`));
+        const query = '?' + new URLSearchParams({name}).toString();
+        await page.navigate(pageUrl(query));
+        // A page zoomed (or moved to another screen) while the card builds:
+        // the card goes on at the scale it began with, the next one takes
+        // the new density.
+        const next = scaledCards[k + 1];
+        if (next && next.scale !== scale) {
+          await page.waitFor(`document.getElementById('progress').value > 0`);
+          await page.send('Emulation.setDeviceMetricsOverride', metrics(next.scale));
+        }
+        await waitIdle();
+        const shown = await page.eval(`(() => { const c = document.getElementById('card'), r = c.getBoundingClientRect();
+          return {pixels: c.width + 'x' + c.height, box: r.width + 'x' + r.height}; })()`);
+        equal(shown.pixels, `${big.width}x${big.height}`, `canvas pixels for "${name}" at ${scale}`);
+        equal(shown.box, '700x525', 'the canvas\'s size in CSS pixels');
+        equal(await canvasDigest(big.width, big.height), sha256(big.rgb), `canvas against --scale ${scale} for "${name}"`);
+        equal(await page.eval(`document.getElementById('link').value`), pageUrl(query), 'the offered link');
+        const bmp = await saveByKeyboard('save');
+        check(bmp.bytes.equals(card), `the saved BMP is the card of "${name}"`);
+        const png = decodePng((await saveByKeyboard('save-png')).bytes);
+        equal(`${png.width}x${png.height}`, '700x525', 'PNG size');
+        check(png.rgb.equals(bmpRgb(card).rgb), 'the PNG is the card');
+        const large = await saveByKeyboard('save-large');
+        equal(large.name, `${FIXED_STEM}-${scale}x.png`, 'the large PNG\'s name');
+        const l = decodePng(large.bytes);
+        check(l.width === big.width && l.rgb.equals(big.rgb), `the large PNG is --scale ${scale} (${l.width}x${l.height})`);
+        await tabTo('share');
+        await page.press('Enter');
+        const shared = await page.waitFor('window.shared');
+        const sharedPng = decodePng(Buffer.from(shared.files[0].base64, 'base64'));
+        check(sharedPng.width === 700 && sharedPng.rgb.equals(bmpRgb(card).rgb), 'the shared PNG is the card');
+      }
+    } finally {
+      await page.send('Emulation.setDeviceMetricsOverride', metrics(1));
+    }
   });
 });
 

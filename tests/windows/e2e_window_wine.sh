@@ -1,12 +1,30 @@
 #!/usr/bin/env bash
 # End to end: greetcard.exe under wine in an X server, driven like a person
-# would with xdotool. Usage: e2e_window_wine.sh BUILD_WINDOWS_DIR (needs
-# DISPLAY; test.sh runs it under xvfb-run). Waits on conditions with
-# timeouts, never on bare sleeps.
+# would with xdotool. Usage: e2e_window_wine.sh BUILD_WINDOWS_DIR [SCALE]
+# (needs DISPLAY; test.sh runs it under xvfb-run). Waits on conditions with
+# timeouts, never on bare sleeps. With SCALE (2, ...) the monitor has
+# 96 x SCALE DPI (wine's LogPixels, in a prefix of its own): the layout is
+# SCALE times larger, Picture1 shows greetcard-render NAME --scale SCALE
+# (the native one, given as NATIVE_RENDER or build/bin/greetcard-render),
+# and the save is still the card itself.
 set -euo pipefail
 here=$(dirname "$(readlink -f "$0")")
 bin=$(readlink -f "$1")/bin
+ratio=${2:-1}
+if ((ratio > 1)); then
+  export WINEPREFIX=$(readlink -f "$1")/wine-prefix-$((96 * ratio))dpi
+  render=${NATIVE_RENDER:-$here/../../build/bin/greetcard-render}
+  [[ -x $render ]] || { echo "no $render to draw the card larger" >&2; exit 1; }
+fi
 source "$here/wine_env.sh" "$1"
+if ((ratio > 1)); then
+  # The DPI wine gives every monitor: the user's LogPixels (what winecfg's
+  # screen resolution sets), and where older wine versions read it.
+  for key in 'HKCU\Control Panel\Desktop' 'HKCC\Software\Fonts'; do
+    wine reg add "$key" /v LogPixels /t REG_DWORD /d $((96 * ratio)) /f >/dev/null 2>&1
+  done
+  wineserver -w
+fi
 work=$(mktemp -d)
 saves=$WINEPREFIX/drive_c/wimgx
 pid=""
@@ -34,9 +52,10 @@ dialog_other_than() { local p; p=$(dialog_id); [[ -n $p && $p != "$1" ]]; }
 dialog_closed() { ! dialog_open; }
 
 shot() { import -window root "$1"; }
-crop() { convert "$1" -crop "$2x$3+$((wx + $4))+$((wy + $5))" +repage "$6"; }
+# crop SRC W H X Y DST, in the layout's pixels (at 96 DPI).
+crop() { convert "$1" -crop "$((ratio * $2))x$((ratio * $3))+$((wx + ratio * $4))+$((wy + ratio * $5))" +repage "$6"; }
 differ() { compare -metric AE "$1" "$2" null: 2>&1 >/dev/null | cut -d' ' -f1 || true; }
-click() { xdotool mousemove $((wx + $1)) $((wy + $2)) click 1 mousemove $((wx + 750)) $((wy + 655)); }
+click() { xdotool mousemove $((wx + ratio * $1)) $((wy + ratio * $2)) click 1 mousemove $((wx + ratio * 750)) $((wy + ratio * 655)); }
 type_name() {
   xdotool windowfocus --sync "$(dialog_id)" 2>/dev/null || true
   xdotool type --delay 20 -- "$1"
@@ -68,10 +87,11 @@ wait_until 60 dialog_open || fail "the name prompt did not open"
 main=$(xdotool search --sync --onlyvisible --name '^Form1$' | head -n1)
 eval "$(xdotool getwindowgeometry --shell "$main")"
 # The X window holds the frame wine draws: the client area is the 764 x 665
-# at its bottom, centred across.
-(( WIDTH >= 764 && HEIGHT >= 665 )) || fail "window ${WIDTH}x$HEIGHT too small"
-border=$(( (WIDTH - 764) / 2 ))
-wx=$((X + border)) wy=$((Y + HEIGHT - 665 - border))
+# (times the scale) at its bottom, centred across.
+cw=$((ratio * 764)) ch=$((ratio * 665))
+(( WIDTH >= cw && HEIGHT >= ch )) || fail "window ${WIDTH}x$HEIGHT too small for ${cw}x$ch"
+border=$(( (WIDTH - cw) / 2 ))
+wx=$((X + border)) wy=$((Y + HEIGHT - ch - border))
 shot "$work/start.png"
 crop "$work/start.png" 700 525 32 24 "$work/black.png"
 [[ $(convert "$work/black.png" -format '%[fx:maxima]' info:) == 0 ]] || fail "the window is not black behind the prompt"
@@ -101,7 +121,13 @@ mapfile -t files < <(find "$saves" -mindepth 1)
 golden=$(sed -n 's/^\([0-9a-f]\{64\}\) "ana novak"\r\{0,1\}$/\1/p' "$here/../golden/cards.txt")
 [[ -n $golden ]] || fail "no golden card for the name"
 [[ $(sha256sum < "${files[0]}" | cut -d' ' -f1) == "$golden" ]] || fail "the saved file is not the golden card of the name"
-[[ $(differ "${files[0]}" "$work/picture_first.png") == 0 ]] || fail "the window does not show the saved picture"
+if ((ratio == 1)); then
+  [[ $(differ "${files[0]}" "$work/picture_first.png") == 0 ]] || fail "the window does not show the saved picture"
+else
+  "$render" -q "ana novak" --scale "$ratio" -o "$work/scaled.png"
+  [[ $(differ "$work/scaled.png" "$work/picture_first.png") == 0 ]] ||
+    fail "the window does not show greetcard-render --scale $ratio"
+fi
 
 # A save that cannot be written: the error is shown, the window lives on.
 rm -rf "$saves"

@@ -13,6 +13,7 @@
   const repeatButton = document.getElementById('repeat');
   const saveButton = document.getElementById('save');
   const savePngButton = document.getElementById('save-png');
+  const saveLargeButton = document.getElementById('save-large');
   const linkInput = document.getElementById('link');
   const copyButton = document.getElementById('copy');
   const progress = document.getElementById('progress');
@@ -20,11 +21,40 @@
   const printLink = document.getElementById('print');
   const script = document.currentScript;
 
+  // The card is shown at the screen's density: a canvas with `scale` device
+  // pixels a side for each of the card's, drawn that much larger by the
+  // card's own scaled drawing (every decision still taken on the card), in
+  // the same CSS size. Read when a card begins: zooming the page changes
+  // the next card, never restarts one. At most 3: a 2100 x 1575 canvas is
+  // 13 MB, held three times over (the worker's picture, its copy as the page
+  // has it, the canvas), and draws in up to 9 times the card's area; 4
+  // would be 24 MB each and 16 times. Screens denser than 3 are rare, and
+  // the browser enlarges a 3x card smoothly there.
+  const maxScale = 3;
+  const density = () => Math.min(maxScale, Math.max(1, Math.ceil((window.devicePixelRatio || 1) - 0.01)));
+
+  // On a dense screen the larger drawing is shared among workers, one per
+  // share of the canvas's rows (at most one per scale and processor core):
+  // each makes the whole card (every decision is the card's) and draws its
+  // rows, so that a card is done about when the largest share is, not the
+  // whole. The first is the page's own worker (saves, the card for
+  // sharing); the helpers only draw, and get every card and save too, so
+  // that their cards stay the same as its.
+  const parts = density() > 1 ? Math.max(1, Math.min(density(), navigator.hardwareConcurrency || 1)) : 1;
   const worker = new Worker('card_worker.js');
+  const helpers = [];
+  for (let k = 1; k < parts; ++k) helpers.push(new Worker('card_worker.js'));
+  [worker, ...helpers].forEach((w, part) => w.postMessage({type: 'density', scale: density(), part, parts}));
+  const helpersOwe = helpers.map(() => 0);  // cards each helper has yet to finish
+  let warming = 1 + helpers.length;         // workers not yet warmed up
+  let finished = null;  // the page's worker's 'done' for the card, until the helpers' are in
   let state = 'starting';  // prompting, building, idle, ended
   let cardName = '';       // the name of the card on the canvas (or being made)
   let cardYear = '';       // the year its caption wishes for, as typed ('' = the card's own)
-  let wantPng = false;     // the save in progress is for a PNG
+  let saveKind = 'bmp';    // what the save in progress downloads: 'bmp', 'png' or 'large'
+  let frameScale = 1;      // the scale of the frames being shown
+  let cardScale = 1;       // the scale of the finished card on the canvas
+  let cardPixels = null;   // the card itself (700 x 525) when the canvas holds it larger
   // Whether the canvas shows a finished card: until then it says it is busy,
   // so that neither a script nor a screen reader takes an empty or half-made
   // picture for the card.
@@ -55,6 +85,7 @@
     repeatButton.disabled = !idle;
     saveButton.disabled = !idle;
     savePngButton.disabled = !idle;
+    saveLargeButton.disabled = !idle || cardScale === 1;
     copyButton.disabled = !idle;
     shareButton.disabled = !idle;
     canvas.setAttribute('aria-busy', next === 'building' || !cardShown ? 'true' : 'false');
@@ -87,7 +118,12 @@
     held = matchMedia('(prefers-reduced-motion: reduce)').matches ? heldCanvas() : null;
     performance.clearMarks('card-start');
     performance.mark('card-start');
-    worker.postMessage({type: 'card', name: name, year: year, time: localTime()});
+    const card = {type: 'card', name: name, year: year, time: localTime(), scale: density()};
+    worker.postMessage(card);
+    helpers.forEach((h, k) => {
+      h.postMessage(card);
+      ++helpersOwe[k];
+    });
   }
 
   function cardUrl(name, year) {
@@ -127,19 +163,33 @@
     return c.getContext('2d', {willReadFrequently: true});
   }
 
-  function showFrame(msg) {
-    // The rows that changed since the last frame, at the start of a buffer
-    // that goes back to the worker for another frame. A card's first frame
-    // has all its rows.
-    if (msg.height > 0) {
+  // Gives a canvas the pixels of a picture of that size (which clears it,
+  // so only when the size changes).
+  function fit(c, width, height) {
+    if (c.width !== width || c.height !== height) {
+      c.width = width;
+      c.height = height;
+    }
+  }
+
+  function showFrame(msg, from) {
+    // The rows that changed since the last frame (of the share of rows the
+    // worker draws), at the start of a buffer that goes back to the worker
+    // for another frame. A card's first frame has all its rows, at the
+    // scale the card is drawn at.
+    if (msg.height > 0 && (from === worker || msg.scale > 1)) {
+      const target = held || ctx;
+      fit(target.canvas, msg.width, msg.wholeHeight);
+      frameScale = msg.scale;
       const rgba = new Uint8ClampedArray(msg.pixels, 0, msg.width * msg.height * 4);
-      (held || ctx).putImageData(new ImageData(rgba, msg.width, msg.height), 0, msg.top);
+      target.putImageData(new ImageData(rgba, msg.width, msg.height), 0, msg.top);
       if (!held && cardShown) {
         cardShown = false;  // the card before is being painted over
         canvas.setAttribute('aria-label', 'greeting card, being painted');
       }
     }
-    worker.postMessage({type: 'buffer', pixels: msg.pixels}, [msg.pixels]);
+    from.postMessage({type: 'buffer', pixels: msg.pixels}, [msg.pixels]);
+    if (from !== worker) return;  // the progress is the page's worker's
     progress.value = msg.rows;
     // A long card tells how far it is, at most once a second.
     const now = performance.now();
@@ -149,12 +199,17 @@
     }
   }
 
-  function showCard(caption) {
+  function showCard(caption, card) {
     if (held) {
+      fit(canvas, held.canvas.width, held.canvas.height);
       ctx.putImageData(held.getImageData(0, 0, canvas.width, canvas.height), 0, 0);
       held = null;
     }
     cardShown = true;
+    cardScale = frameScale;
+    cardPixels = card ? new ImageData(new Uint8ClampedArray(card.pixels), card.width, card.height) : null;
+    if (cardScale > 1) saveLargeButton.classList.add('shown');
+    saveLargeButton.title = `${canvas.width} × ${canvas.height} pixels, as this screen shows it`;
     sharePng = null;
     canvas.setAttribute('aria-label', 'greeting card for “' + cardName + '”, with the line “' +
       caption.replace(/\s+/g, ' ').trim() + '”');
@@ -193,45 +248,82 @@
     return out;
   }
 
-  function savePng(bmpBytes, fileName) {
-    const image = bmpToImageData(bmpBytes);
+  // A canvas off the page holding `image`.
+  function canvasOf(image) {
     const c = document.createElement('canvas');
     c.width = image.width;
     c.height = image.height;
     c.getContext('2d').putImageData(image, 0, 0);
-    c.toBlob((blob) => {
+    return c;
+  }
+
+  function savePng(bmpBytes, fileName) {
+    canvasOf(bmpToImageData(bmpBytes)).toBlob((blob) => {
       if (blob) download(blob, fileName.replace(/\.bmp$/, '.png'));
     }, 'image/png');
   }
+
+  // The card as the canvas shows it, `cardScale` times larger, named by the
+  // save's stem and the scale.
+  function saveLargePng(fileName) {
+    canvas.toBlob((blob) => {
+      if (blob) download(blob, fileName.replace(/\.bmp$/, `-${cardScale}x.png`));
+    }, 'image/png');
+  }
+
+  // The card is done when the page's worker and every helper are.
+  function finishCard() {
+    if (!finished || helpersOwe.some((n) => n > 0)) return;
+    const msg = finished;
+    finished = null;
+    showCard(msg.caption, msg.card);
+    setState('idle');
+    performance.measure('card', 'card-start');
+    // The worker's own share of it, frames included: the rest is messages and painting.
+    document.body.dataset.workerMs = String(msg.workerMs);
+    // Its frames, and how many took a new buffer rather than one from the pool.
+    document.body.dataset.frames = `${msg.cardFrames} ${msg.freshBuffers} ${msg.pooledBuffers}`;
+    status.textContent = 'card ready: the card for “' + cardName + '”';
+    linkInput.value = shareUrl(cardName, cardYear);
+    if (service) {
+      printLink.href = printUrl(cardName, cardYear);
+      printLink.hidden = false;
+    }
+    history.replaceState(null, '', cardUrl(cardName, cardYear));
+    // Made now, so that "share" hands it over while the tap still counts.
+    if (canShareFiles) cardFile().catch(() => {});
+    repeatButton.focus();
+  }
+
+  function warmedUp() {
+    if (--warming > 0) return;
+    document.body.dataset.worker = 'ready';
+    performance.mark('worker-ready');  // since the page opened: loading and warming up
+  }
+
+  helpers.forEach((h, k) => {
+    h.onmessage = (e) => {
+      const msg = e.data;
+      if (msg.type === 'frame') showFrame(msg, h);
+      if (msg.type === 'ready') warmedUp();
+      if (msg.type !== 'done' && msg.type !== 'rejected') return;  // the rest is the page's worker's to say
+      --helpersOwe[k];
+      finishCard();
+    };
+  });
 
   worker.onmessage = (e) => {
     const msg = e.data;
     switch (msg.type) {
       case 'ready':  // the module has started and warmed up
-        document.body.dataset.worker = 'ready';
-        performance.mark('worker-ready');  // since the page opened: loading and warming up
+        warmedUp();
         break;
       case 'frame':
-        showFrame(msg);
+        showFrame(msg, worker);
         break;
       case 'done':
-        showCard(msg.caption);
-        setState('idle');
-        performance.measure('card', 'card-start');
-        // The worker's own share of it, frames included: the rest is messages and painting.
-        document.body.dataset.workerMs = String(msg.workerMs);
-        // Its frames, and how many took a new buffer rather than one from the pool.
-        document.body.dataset.frames = `${msg.cardFrames} ${msg.freshBuffers} ${msg.pooledBuffers}`;
-        status.textContent = 'card ready: the card for “' + cardName + '”';
-        linkInput.value = shareUrl(cardName, cardYear);
-        if (service) {
-          printLink.href = printUrl(cardName, cardYear);
-          printLink.hidden = false;
-        }
-        history.replaceState(null, '', cardUrl(cardName, cardYear));
-        // Made now, so that "share" hands it over while the tap still counts.
-        if (canShareFiles) cardFile().catch(() => {});
-        repeatButton.focus();
+        finished = msg;
+        finishCard();
         break;
       case 'rejected':
         // As the desktop prompt does: the prompt again, empty, saying why.
@@ -242,7 +334,8 @@
         break;
       case 'saved': {
         const bytes = new Uint8Array(msg.bytes);
-        if (wantPng) savePng(bytes, msg.name);
+        if (saveKind === 'png') savePng(bytes, msg.name);
+        else if (saveKind === 'large') saveLargePng(msg.name);
         else download(new Blob([bytes], {type: 'image/bmp'}), msg.name);
         setState('idle');
         break;
@@ -268,19 +361,25 @@
   repeatButton.addEventListener('click', () => {
     if (state === 'idle') prompt();
   });
-  function save(png) {
+  // Every save is the desktop's (its file name stem, its state); "save PNG"
+  // and "save large PNG" then download a PNG instead of the BMP.
+  function save(kind) {
     if (state !== 'idle') return;
-    wantPng = png;
+    saveKind = kind;
     setState('saving');
     worker.postMessage({type: 'save'});
+    helpers.forEach((h) => h.postMessage({type: 'save'}));  // their cards' state as the save leaves it
   }
-  saveButton.addEventListener('click', () => save(false));
-  savePngButton.addEventListener('click', () => save(true));
-  // The PNG is made from the canvas, which holds the card's pixels.
+  saveButton.addEventListener('click', () => save('bmp'));
+  savePngButton.addEventListener('click', () => save('png'));
+  saveLargeButton.addEventListener('click', () => save('large'));
+  // The PNG is the card's pixels: the canvas's, or where the canvas shows
+  // it larger, the card the worker sent beside it.
   function cardFile() {
     if (!sharePng) {
       const fileName = 'greeting-card-' + cardName.replace(/ /g, '-') + '.png';
-      sharePng = new Promise((resolve, reject) => canvas.toBlob((blob) => {
+      const source = cardPixels ? canvasOf(cardPixels) : canvas;
+      sharePng = new Promise((resolve, reject) => source.toBlob((blob) => {
         if (blob) resolve(new File([blob], fileName, {type: 'image/png'}));
         else reject(new Error('no PNG'));
       }, 'image/png'));
@@ -312,11 +411,15 @@
   // untrusted: the worker checks them by the prompt's rules, and they are only
   // ever shown as text.
   const params = new URLSearchParams(location.search);
+  // The canvas at the screen's density from the start, so that the first
+  // card needs no new pixels.
+  fit(canvas, 700 * density(), 525 * density());
   if (params.has('name')) {
-    // The canvas's pixels (700 x 525, 1.5 MB) are made by its first drawing:
-    // made now, while the worker loads, rather than in the card's first
-    // frame, where making them held the page up for tens of milliseconds. A
-    // transparent pixel on the empty canvas changes none of them.
+    // The canvas's pixels (700 x 525, 1.5 MB, the scale squared times that
+    // on a denser screen) are made by its first drawing: made now, while the
+    // worker loads, rather than in the card's first frame, where making them
+    // held the page up for tens of milliseconds. A transparent pixel on the
+    // empty canvas changes none of them.
     ctx.putImageData(new ImageData(1, 1), 0, 0);
     makeCard(params.get('name'), params.get('year') ?? '');
   } else {
