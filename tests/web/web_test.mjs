@@ -463,7 +463,7 @@ await test('the canvas says it is busy from its first paint until a card is on i
     // The page without a name: busy at the prompt and after a refused name,
     // until its first card.
     await page.navigate(pageUrl());
-    await enterName('Not Lowercase');
+    await enterName('2026');  // no letter: refused
     await waitPrompt();
     equal((await state()).busy, 'true', 'busy with no card, after a refused name');
     await enterName(name);
