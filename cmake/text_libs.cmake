@@ -1,7 +1,8 @@
 # The text libraries, built as static libraries from pinned sources by
 # scripts/text-libs.sh into build-deps/<target>/ (native, windows or web,
 # after the toolchain), as IMPORTED targets:
-#   text::utf8proc
+#   text::freetype text::harfbuzz text::harfbuzz_subset text::fribidi text::utf8proc
+#   text::webp text::webpmux   (Windows only: the renderer's animations)
 # GREETCARD_TEXT_LIBS names another prefix; GREETCARD_TEXT_FONTS is the
 # folder of the pinned fonts (build-deps/fonts).
 if(EMSCRIPTEN)
@@ -16,10 +17,18 @@ set(GREETCARD_TEXT_LIBS "${CMAKE_SOURCE_DIR}/build-deps/${GREETCARD_TEXT_TARGET}
 set(GREETCARD_TEXT_FONTS "${CMAKE_SOURCE_DIR}/build-deps/fonts" CACHE PATH
     "Folder of the pinned fonts, as scripts/text-libs.sh unpacks them")
 
-# name, library file's base name, compile definitions its users need
+# name | library file's base name | its headers' folder under include/ |
+# compile definitions its users need | what it links
 set(gc_text_libs
-  "utf8proc|utf8proc|UTF8PROC_STATIC"
+  "freetype|freetype|freetype2||"
+  "harfbuzz|harfbuzz|harfbuzz||"
+  "harfbuzz_subset|harfbuzz-subset|harfbuzz||text::harfbuzz"
+  "fribidi|fribidi|fribidi||"
+  "utf8proc|utf8proc||UTF8PROC_STATIC|"
 )
+if(GREETCARD_TEXT_TARGET STREQUAL "windows")
+  list(APPEND gc_text_libs "webp|webp|||" "webpmux|webpmux|||text::webp")
+endif()
 
 set(gc_text_missing "")
 foreach(entry IN LISTS gc_text_libs)
@@ -41,15 +50,15 @@ foreach(entry IN LISTS gc_text_libs)
   string(REPLACE "|" ";" entry "${entry}")
   list(GET entry 0 name)
   list(GET entry 1 file)
-  list(GET entry 2 definitions)
+  list(GET entry 2 headers)
+  list(GET entry 3 definitions)
+  list(GET entry 4 links)
   add_library(text::${name} STATIC IMPORTED)
   set_target_properties(text::${name} PROPERTIES
     IMPORTED_LOCATION
       "${GREETCARD_TEXT_LIBS}/lib/${CMAKE_STATIC_LIBRARY_PREFIX}${file}${CMAKE_STATIC_LIBRARY_SUFFIX}"
-    INTERFACE_INCLUDE_DIRECTORIES "${GREETCARD_TEXT_LIBS}/include")
-  if(definitions)
-    string(REPLACE "," ";" definitions "${definitions}")
-    set_target_properties(text::${name} PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${definitions}")
-  endif()
+    INTERFACE_INCLUDE_DIRECTORIES "${GREETCARD_TEXT_LIBS}/include/${headers}"
+    INTERFACE_COMPILE_DEFINITIONS "${definitions}"
+    INTERFACE_LINK_LIBRARIES "${links}")
 endforeach()
 unset(gc_text_missing)

@@ -6,29 +6,14 @@
 # missing first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$PWD
 
 scripts/install-missing.sh emscripten node-acorn nodejs cmake ninja-build gzip
 
-# Debian's emscripten runs its JavaScript tools on the system node, which
-# finds acorn only in the folder where Debian keeps node modules.
-acorn_dir=$(dpkg -L node-acorn | awk '/\/acorn$/ && !found {print; found = 1}')
-export NODE_PATH="$(dirname "$acorn_dir")${NODE_PATH:+:$NODE_PATH}"
-
-# The package ships its system libraries prebuilt in a frozen cache, so the
-# build needs no network. Should a library it needs be missing there, a
-# private cache in build-web/ builds it from the sources the package ships.
-probe=$(mktemp -d)
-trap 'rm -rf "$probe"' EXIT
-printf '#include <string>\nint main(){try{throw 1;}catch(int){}return std::string("a").size()-1;}\n' \
-  >"$probe/probe.cpp"
-if ! em++ -fexceptions -sDISABLE_EXCEPTION_CATCHING=0 -sENVIRONMENT=worker "$probe/probe.cpp" \
-      -o "$probe/probe.js" >"$probe/log" 2>&1; then
-  echo "The shipped emscripten cache lacks a library; building it into build-web/emcache"
-  mkdir -p build-web
-  [[ -d build-web/emcache ]] || cp -r /usr/share/emscripten/cache build-web/emcache
-  export EM_CACHE="$root/build-web/emcache" EM_FROZEN_CACHE=""
-fi
+# Debian's emscripten: its node modules and, should the shipped cache lack a
+# library, a private cache in build-web/emcache.
+source scripts/emscripten-env.sh
+# The text libraries for WebAssembly, from their pinned sources (once).
+scripts/text-libs.sh web
 
 # Same numeric rules as the desktop build (top-level CMakeLists.txt adds
 # -ffp-contract=off and -fno-fast-math to every compile).

@@ -3,12 +3,14 @@
 #   build-windows/bin/greetcard.exe          the window
 #   build-windows/bin/greetcard-render.exe   cards from the command line
 #   build-windows/greetcard-VERSION-windows-x86_64.zip
-#                                            both, a README and the font licence
+#                                            both, a README, the font's and libwebp's licences
 # Installs the Debian packages it needs if they are missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-missing.sh cmake ninja-build g++-mingw-w64-x86-64-posix libz-mingw-w64-dev libcli11-dev zip wine
+# The text libraries and libwebp for mingw, from their pinned sources (once).
+scripts/text-libs.sh windows
 
 out=build-windows
 cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
@@ -31,10 +33,13 @@ cp "$out/bin/greetcard.exe" "$out/bin/greetcard-render.exe" "$pack/$folder/"
 title="greetcard $version for Windows"
 { echo "$title"; echo "${title//?/=}"; tail -n +3 win32/README.txt; } >"$pack/$folder/README.txt"
 cp assets/DejaVuSans-LICENSE.txt "$pack/$folder/FONT-LICENSE.txt"
+# greetcard-render.exe holds libwebp, whose licence goes with it.
+cp build-deps/windows/share/licenses/libwebp/COPYING "$pack/$folder/LIBWEBP-LICENSE.txt"
 chmod 0644 "$pack/$folder"/*
 chmod 0755 "$pack/$folder"
 find "$pack" -exec touch -h -d "@$epoch" {} +
 # zip writes local times; UTC makes them the same on every machine.
 (cd "$pack" && TZ=UTC zip -q -X -D "../$zip_name" "$folder"/greetcard.exe "$folder"/greetcard-render.exe &&
-  TZ=UTC zip -q -X -D -l "../$zip_name" "$folder"/FONT-LICENSE.txt "$folder"/README.txt)
+  TZ=UTC zip -q -X -D -l "../$zip_name" "$folder"/FONT-LICENSE.txt "$folder"/LIBWEBP-LICENSE.txt \
+    "$folder"/README.txt)
 echo "Built $out/bin/greetcard.exe, $out/bin/greetcard-render.exe and $out/$zip_name"

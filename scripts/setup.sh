@@ -12,7 +12,7 @@ exec "$(dirname "$0")/install-missing.sh" \
   libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev libgmp-dev \
   clang libclang-rt-14-dev \
   xvfb xauth xdotool imagemagick time bc \
-  python3 \
+  python3 locales \
   libwebp-dev parallel qemu-user \
   libboost-dev libssl-dev curl \
   qpdf poppler-utils \

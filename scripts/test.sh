@@ -63,6 +63,7 @@ wait "$clang_check"
 echo "== The web page in headless Chromium"
 scripts/build-web.sh
 node build-web/cmake/bin/golden_check.js tests/golden/cards.txt  # the whole table, WebAssembly
+tests/text_libs/check.sh node build-web/cmake/bin/text_libs_smoke.js  # the text libraries, WebAssembly
 tests/web/run.sh
 tests/serve/page_served.sh  # the page served by greetcard-serve offers /c/NAME links
 echo "== The web page audited by Lighthouse, mobile and desktop: accessibility, best practices, SEO 100"
@@ -88,6 +89,7 @@ TSAN_OPTIONS=halt_on_error=1 build-tsan/bin/test_canvas --gtest_filter='ScaledCa
 echo "== Windows: cross-built with mingw-w64, run under wine"
 scripts/build-windows.sh
 tests/windows/version_wine.sh build-windows
+tests/text_libs/check.sh wine build-windows/bin/text_libs_smoke.exe
 tests/windows/render_wine.sh build-windows build/bin/greetcard-render
 tests/golden/check_render_tool.sh tests/windows/wine_render.sh tests/golden/cards.txt
 xvfb-run -a -s "-screen 0 1024x768x24" tests/windows/e2e_window_wine.sh build-windows

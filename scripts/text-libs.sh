@@ -21,38 +21,7 @@ esac
 out=$root/build-deps
 manifest=deps/sources.txt
 
-# What decides a build: the target, this script and everything in deps/.
-# The fonts depend on the manifest and this script only.
-libs_stamp() {
-  { echo "$target"; find scripts/text-libs.sh deps -type f -print0 | LC_ALL=C sort -z | xargs -0 sha256sum; } |
-    sha256sum | cut -c1-64
-}
-fonts_stamp() { sha256sum scripts/text-libs.sh "$manifest" | sha256sum | cut -c1-64; }
-up_to_date() {  # folder, stamp
-  [[ -f $1/.stamp && $(<"$1/.stamp") == "$2" ]]
-}
-if up_to_date "$out/$target" "$(libs_stamp)" && up_to_date "$out/fonts" "$(fonts_stamp)"; then
-  exit 0
-fi
-
 die() { echo "text-libs: $*" >&2; exit 1; }
-
-# One build at a time: build trees configured side by side wait here for
-# the first, then find its result.
-mkdir -p "$out/downloads"
-exec 9>"$out/.lock"
-flock 9
-
-packages=(curl xz-utils bzip2 cmake ninja-build)
-case $target in
-  native) packages+=(gcc g++) ;;
-  windows) packages+=(g++-mingw-w64-x86-64-posix) ;;
-  web) packages+=(emscripten node-acorn nodejs) ;;
-esac
-scripts/install-missing.sh "${packages[@]}"
-
-work=$(mktemp -d "$out/.work-$target.XXXXXX")
-trap 'rm -rf "$work"' EXIT
 
 # fetch NAME: downloads the manifest's file for NAME unless a verified copy
 # is there; sets $fetched to its path.
@@ -86,53 +55,112 @@ put_in_place() {
 }
 
 build_fonts() {
-  local fonts=$work/fonts deb
+  local fonts=$work/fonts package file unpacked=""
   mkdir -p "$fonts"
-  # The scripts beyond Latin, Greek and Cyrillic (DejaVu Sans, in assets/)
-  # that a name may be written in; the package has Tibetan as serif only.
-  local noto=(Devanagari Bengali Gurmukhi Gujarati Oriya Tamil Telugu Kannada Malayalam Sinhala
-              Thai Lao Khmer Myanmar Ethiopic)
-  fetch fonts-noto-core
-  deb=$work/deb-noto
-  dpkg-deb -x "$fetched" "$deb"
-  for s in "${noto[@]}"; do
-    cp "$deb/usr/share/fonts/truetype/noto/NotoSans$s-Regular.ttf" "$fonts/"
-  done
-  cp "$deb/usr/share/fonts/truetype/noto/NotoSerifTibetan-Regular.ttf" "$fonts/"
-  cp "$deb/usr/share/doc/fonts-noto-core/copyright" "$fonts/Noto-LICENSE.txt"
-  fetch fonts-wqy-microhei
-  deb=$work/deb-wqy
-  dpkg-deb -x "$fetched" "$deb"
-  cp "$deb/usr/share/fonts/truetype/wqy/wqy-microhei.ttc" "$fonts/"
-  cp "$deb/usr/share/doc/fonts-wqy-microhei/copyright" "$fonts/wqy-microhei-LICENSE.txt"
+  while read -r package file; do
+    [[ -z $package || $package == \#* ]] && continue
+    if [[ " $unpacked " != *" $package "* ]]; then
+      fetch "$package"
+      dpkg-deb -x "$fetched" "$work/deb-$package"
+      cp "$work/deb-$package/usr/share/doc/$package/copyright" "$fonts/$package-copyright.txt"
+      unpacked+=" $package"
+    fi
+    cp "$work/deb-$package/$file" "$fonts/" || die "$package has no $file (deps/fonts.txt)"
+  done <deps/fonts.txt
   chmod 0644 "$fonts"/*
-  put_in_place "$fonts" "$out/fonts" "$(fonts_stamp)"
+  put_in_place "$fonts" "$out/fonts" "$fonts_stamp"
   echo "Fonts in build-deps/fonts"
 }
 
+# FriBidi's Unicode tables as its own build makes them: its generators,
+# built for this machine, over the Unicode data in the same tarball (the
+# tables the tarball also ships are of an older Unicode version). They
+# replace the shipped ones in the unpacked source.
+fribidi_tables() {
+  local src=$work/src/fribidi gen=$work/fribidi-gen tab inputs
+  local flags=(-O1 -DHAVE_STRINGIZE -DDONT_HAVE_FRIBIDI_CONFIG_H -DHAVE_STDLIB_H -DHAVE_STRING_H
+               -DHAVE_STRINGS_H -DSTDC_HEADERS=1 -I"$gen" -I"$src" -I"$src/lib" -I"$src/gen.tab")
+  mkdir -p "$gen"
+  gcc "${flags[@]}" -o "$gen/gen-unicode-version" "$src/gen.tab/gen-unicode-version.c"
+  (cd "$src/gen.tab" && "$gen/gen-unicode-version" unidata/ReadMe.txt unidata/BidiMirroring.txt \
+    gen-unicode-version) >"$gen/fribidi-unicode-version.h"
+  # table, then its inputs, as in gen.tab/meson.build
+  while read -r tab inputs; do
+    gcc "${flags[@]}" -o "$gen/gen-$tab-tab" "$src/gen.tab/gen-$tab-tab.c" "$src/gen.tab/packtab.c"
+    # shellcheck disable=SC2086
+    (cd "$src/gen.tab" && "$gen/gen-$tab-tab" 2 $inputs "gen-$tab-tab") >"$gen/$tab.tab.i" 2>>"$gen/log"
+  done <<'TABLES'
+bidi-type unidata/UnicodeData.txt
+joining-type unidata/UnicodeData.txt unidata/ArabicShaping.txt
+arabic-shaping unidata/UnicodeData.txt
+mirroring unidata/BidiMirroring.txt
+brackets unidata/BidiBrackets.txt unidata/UnicodeData.txt
+brackets-type unidata/BidiBrackets.txt
+TABLES
+  cp "$gen"/*.tab.i "$gen/fribidi-unicode-version.h" "$src/lib/"
+}
+
 build_libs() {
-  local libs=(utf8proc) started=$SECONDS
+  local libs=(freetype harfbuzz fribidi utf8proc) started=$SECONDS
+  [[ $target != windows ]] || libs+=(libwebp)
   mkdir -p "$work/src"
   for name in "${libs[@]}"; do
     fetch "$name"
     mkdir -p "$work/src/$name"
     tar -xf "$fetched" -C "$work/src/$name" --strip-components=1
   done
-  local configure=(cmake -S deps -B "$work/build" -G Ninja -DTEXT_SRC="$work/src"
+  fribidi_tables
+  # Only the flags of deps/CMakeLists.txt, whatever the caller's environment.
+  local configure=(env -u CFLAGS -u CXXFLAGS -u CPPFLAGS -u LDFLAGS
+                   cmake -S deps -B "$work/build" -G Ninja -DTEXT_SRC="$work/src"
                    -DCMAKE_INSTALL_PREFIX="$work/prefix")
   case $target in
-    native) CC=gcc CXX=g++ "${configure[@]}" >"$work/configure.log" ;;
+    native) CC=gcc CXX=g++ "${configure[@]}" >"$work/configure.log" 2>&1 ;;
     windows) "${configure[@]}" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-               -DTEXT_WEBP=ON >"$work/configure.log" ;;
+               -DTEXT_WEBP=ON >"$work/configure.log" 2>&1 ;;
     web) source scripts/emscripten-env.sh
-         emcmake "${configure[@]}" >"$work/configure.log" ;;
+         emcmake "${configure[@]}" >"$work/configure.log" 2>&1 ;;
   esac || { cat "$work/configure.log" >&2; die "configuring the $target build failed"; }
   cmake --build "$work/build" -j "${JOBS:-2}" >"$work/build.log" ||
     { tail -n 60 "$work/build.log" >&2; die "building the $target libraries failed"; }
   cmake --install "$work/build" >/dev/null
-  put_in_place "$work/prefix" "$out/$target" "$(libs_stamp)"
+  put_in_place "$work/prefix" "$out/$target" "$libs_stamp"
   echo "Text libraries for $target in build-deps/$target ($((SECONDS - started)) s)"
 }
 
-up_to_date "$out/fonts" "$(fonts_stamp)" || build_fonts
-up_to_date "$out/$target" "$(libs_stamp)" || build_libs
+# What decides a build: the target, this script, the mingw toolchain and deps/
+# but the list of fonts. The fonts: the manifest, their list and the code
+# above that unpacks them.
+libs_stamp=$({ echo "$target"
+               find scripts/text-libs.sh cmake/mingw-w64-x86_64.cmake deps -type f ! -path deps/fonts.txt -print0 | LC_ALL=C sort -z |
+                 xargs -0 sha256sum; } | sha256sum | cut -c1-64)
+fonts_stamp=$({ sha256sum "$manifest" deps/fonts.txt; declare -f build_fonts; } | sha256sum | cut -c1-64)
+up_to_date() {  # folder, stamp
+  [[ -f $1/.stamp && $(<"$1/.stamp") == "$2" ]]
+}
+current() { up_to_date "$out/$target" "$libs_stamp" && up_to_date "$out/fonts" "$fonts_stamp"; }
+current && exit 0
+
+# One build at a time: build trees configured side by side wait here for
+# the first, then find its result.
+mkdir -p "$out/downloads"
+exec 9>"$out/.lock"
+flock 9
+current && exit 0  # built by the call this one waited for
+
+# gcc builds FriBidi's table generators for every target.
+packages=(curl xz-utils bzip2 cmake ninja-build gcc)
+case $target in
+  native) packages+=(g++) ;;
+  windows) packages+=(g++-mingw-w64-x86-64-posix) ;;
+  web) packages+=(emscripten node-acorn nodejs) ;;
+esac
+scripts/install-missing.sh "${packages[@]}"
+
+# What an earlier build left when it was killed.
+rm -rf "$out"/.work-*
+work=$(mktemp -d "$out/.work-$target.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+up_to_date "$out/fonts" "$fonts_stamp" || build_fonts
+up_to_date "$out/$target" "$libs_stamp" || build_libs

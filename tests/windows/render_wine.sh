@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # greetcard-render.exe under wine, against the native Linux renderer: the
-# same bytes for the same names, the same options and exit codes, Windows
-# paths and names files, Ctrl+C, atomic writes.
+# same bytes for the same names (cards, pages, animations), the same options
+# and exit codes, Windows paths and names files, Ctrl+C, atomic writes.
 # Usage: render_wine.sh BUILD_WINDOWS_DIR NATIVE_GREETCARD_RENDER
 set -euo pipefail
 here=$(dirname "$(readlink -f "$0")")
@@ -43,6 +43,11 @@ cmp -s "$work/big.png" "$work/native-big.png" || fail "--scale 2 card differs"
 "$native" "ana" --print a6 -o "$work/native.pdf"
 run_wine "$exe" "ana" --print a6 -o "$(winpath "$work")/page.pdf" || fail "--print failed"
 cmp -s "$work/page.pdf" "$work/native.pdf" || fail "--print a6 page differs"
+
+# The animation (libwebp built from its pinned source): the same bytes too.
+"$native" "ana" --animate --duration 3 --fps 10 -o "$work/native.webp"
+run_wine "$exe" "ana" --animate --duration 3 --fps 10 -o "$(winpath "$work")/anim.webp" || fail "--animate failed"
+cmp -s "$work/anim.webp" "$work/native.webp" || fail "--animate animation differs"
 
 # 2. --info prints the same parameters.
 [[ $(run_wine "$exe" --info "zala novak" | tr -d '\r') == $("$native" --info "zala novak") ]] || fail "--info differs"
