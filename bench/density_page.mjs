@@ -4,8 +4,12 @@
 // ready and 1.5 s more (a person types the name later than that), the name
 // typed, timed from Enter to the finished card (the page's 'card' measure),
 // with the worker's own time within it. Prints a Markdown table of medians.
+// With --cores N the page is told the processor has N cores (1: the larger
+// drawing in one worker); with --against-cores M the second column is
+// the same scale with M cores, not 1x (one worker against the shared
+// drawing, in turn).
 //   node --experimental-websocket bench/density_page.mjs --url http://127.0.0.1:PORT/
-//        [--runs N] [--scale S] NAME...
+//        [--runs N] [--scale S] [--cores N] [--against-cores M] NAME...
 import {Browser} from '../tests/web/cdp.mjs';
 
 const names = [];
@@ -21,7 +25,17 @@ const page = await browser.newPage();
 await page.send('Page.enable');
 const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 
-async function card(name, scale) {
+let coresScript = null;
+async function cores(n) {
+  if (coresScript) await page.send('Page.removeScriptToEvaluateOnNewDocument', {identifier: coresScript});
+  coresScript = null;
+  if (!n) return;
+  ({identifier: coresScript} = await page.send('Page.addScriptToEvaluateOnNewDocument',
+    {source: `Object.defineProperty(Navigator.prototype, 'hardwareConcurrency', {get: () => ${Number(n)}});`}));
+}
+
+async function card(name, scale, coreCount) {
+  await cores(coreCount);
   await page.send('Emulation.setDeviceMetricsOverride', {width: 800, height: 600, deviceScaleFactor: scale, mobile: false});
   await page.navigate(new URL('index.html', args.url).href);
   await page.waitFor(`document.body.dataset.worker === 'ready'`, 60000, 50);
@@ -33,15 +47,19 @@ async function card(name, scale) {
   const [ms, workerMs, width] = await page.eval(`[performance.getEntriesByName('card').at(-1).duration,
     Number(document.body.dataset.workerMs), document.getElementById('card').width]`);
   if (width !== 700 * scale) throw new Error(`canvas ${width} wide at ${scale}`);
+  await cores(0);
   return {ms, workerMs};
 }
 
-console.log(`| name | 1x ms | in the worker | ${big}x ms | in the worker | ${big}x / 1x |\n|---|---:|---:|---:|---:|---:|`);
+const against = args['against-cores'];
+const first = against ? `${big}x, ${against} cores` : '1x';
+const second = `${big}x${args.cores ? `, ${args.cores} cores` : ''}`;
+console.log(`| name | ${first} ms | in the worker | ${second} ms | in the worker | ratio |\n|---|---:|---:|---:|---:|---:|`);
 for (const name of names) {
   const one = [], two = [], ratios = [];
   for (let r = 0; r < runs; ++r) {
-    one.push(await card(name, 1));
-    two.push(await card(name, big));
+    one.push(await card(name, against ? big : 1, against));
+    two.push(await card(name, big, args.cores));
     ratios.push(two.at(-1).ms / one.at(-1).ms);
   }
   const m = (v, key) => median(v.map((x) => x[key])).toFixed(0);

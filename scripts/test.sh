@@ -79,11 +79,12 @@ cmake --build build-asan
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE "e2e|golden"
 
-echo "== ThreadSanitizer: the scan with its colours computed ahead on a second thread"
+echo "== ThreadSanitizer: the scan with its colours computed ahead on a second thread, the big figures on two"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGREETCARD_TSAN=ON \
   -DGREETCARD_GUI=OFF -DGREETCARD_BENCH=OFF >/dev/null
-cmake --build build-tsan --target test_render
+cmake --build build-tsan --target test_render test_canvas
 TSAN_OPTIONS=halt_on_error=1 build-tsan/bin/test_render --gtest_filter='Scan.RowsAtOnce*:Scan.Colours*'
+TSAN_OPTIONS=halt_on_error=1 build-tsan/bin/test_canvas --gtest_filter='ScaledCanvas.Threads*'
 
 echo "== Windows: cross-built with mingw-w64, run under wine"
 scripts/build-windows.sh
