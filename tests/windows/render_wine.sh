@@ -54,7 +54,7 @@ cmp -s "$work/anim.webp" "$work/native.webp" || fail "--animate animation differ
 
 # 3. Exit codes as on Linux.
 # @OUT@ stands for a card path in the program's own form.
-for row in "ANA -o @OUT@|1" "--names|2" "|2" "ana|2" "ana -o x.gif|2" "--version|0"; do
+for row in "2026 -o @OUT@|1" "--names|2" "|2" "ana|2" "ana -o x.gif|2" "--version|0"; do
   IFS='|' read -r a want <<<"$row"
   # shellcheck disable=SC2086
   got=$(status run_wine "$exe" ${a//@OUT@/$(winpath "$work/x.bmp")})
