@@ -122,7 +122,7 @@ echo "one-node Slurm cluster up in $SECONDS s: node $node, slurmctld on 127.0.0.
 # --- The list and the reference ----------------------------------------------
 shards=$(sed -nE 's/^shards=([0-9]+)$/\1/p' "$sbatch_file")
 [[ -n $shards ]] || { echo "no shards=N line in $sbatch_file" >&2; exit 1; }
-invalid="Not A Name"
+invalid="2026 + 1"  # no letter
 # 40 names ("guest b" to "guest ea": k's digits as letters), a blank line,
 # a repeat and an invalid line among them.
 {
