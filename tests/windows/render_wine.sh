@@ -66,7 +66,7 @@ done
 
 # 4. A names file from Windows (UTF-8 byte-order mark, CRLF, a bad line)
 #    into a folder with a non-ASCII name, backslashes in both paths.
-printf '\xef\xbb\xbfana\r\nb c\r\nNo\r\n\r\n' > "$work/windows names.txt"
+printf '\xef\xbb\xbfana\r\nb c\r\n2026\r\n\r\n' > "$work/windows names.txt"
 folder="$work/čestitke šž"
 s=$(status run_wine "$exe" --names "$(winpath "$work/windows names.txt")" -d "$(winpath "$folder")" -q)
 [[ $s == 1 ]] || fail "a names file with an invalid line gave status $s, expected 1"
