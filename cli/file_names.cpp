@@ -5,50 +5,12 @@
 #include <iterator>
 #include <utility>
 
+#include "core/base/utf8.h"
+
 namespace gc::cli {
 namespace {
 
-constexpr char32_t kInvalid = 0xFFFFFFFF;
-
-// The next character of `s` at `pos`; an invalid, overlong, surrogate or
-// out-of-range sequence is kInvalid and takes one byte.
-char32_t Decode(std::string_view s, std::size_t& pos) {
-  const auto b0 = static_cast<unsigned char>(s[pos]);
-  const std::size_t n = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
-  bool valid = n > 0 && pos + n <= s.size();
-  for (std::size_t k = 1; valid && k < n; ++k) valid = (static_cast<unsigned char>(s[pos + k]) & 0xC0) == 0x80;
-  char32_t c = 0;
-  if (valid) {
-    c = n == 1 ? b0 : b0 & (0x7F >> n);
-    for (std::size_t k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(s[pos + k]) & 0x3F);
-    static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    valid = c >= kSmallest[n] && !(c >= 0xD800 && c < 0xE000) && c <= 0x10FFFF;
-  }
-  if (!valid) {
-    ++pos;
-    return kInvalid;
-  }
-  pos += n;
-  return c;
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
+constexpr char32_t kInvalid = kNotUtf8;
 
 // What no file name may hold on Windows, what breaks a listing line by
 // line, and what would make the file name shown run backwards over its
@@ -82,7 +44,7 @@ std::string SafeStem(std::string_view name) {
   stem.reserve(name.size());
   for (std::size_t pos = 0; pos < name.size();) {
     const std::size_t start = pos;
-    const char32_t c = Decode(name, pos);
+    const char32_t c = NextCodePoint(name, pos);
     if (Refused(c)) stem += '_';
     else stem.append(name.substr(start, pos - start));
   }
@@ -218,7 +180,7 @@ std::string FoldedFileName(std::string_view file) {
   out.reserve(file.size());
   for (std::size_t pos = 0; pos < file.size();) {
     const std::size_t start = pos;
-    const char32_t c = Decode(file, pos);
+    const char32_t c = NextCodePoint(file, pos);
     if (c == kInvalid) out += file[start];
     else AppendFolded(out, c);
   }
