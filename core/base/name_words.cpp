@@ -51,7 +51,7 @@ std::string DescribeProblem(const NameCheck& check) {
     case NameProblem::kNeedsUnicode: {
       std::string what = "character ";
       AppendUtf8(what += '\'', check.character);
-      return at(what + "' (" + CodePoint(check.character) + ")", "this build knows ASCII only");
+      return at(what + "' (" + CodePoint(check.character) + ")", "the web page takes names in ASCII for now");
     }
   }
   return "not allowed";
